@@ -1,0 +1,349 @@
+// SPDX-License-Identifier: MIT
+// Windows: their frame, size, place on the screen, and the show, hide and close rules.
+#include "Forms.h"
+
+#include "Errors.h"
+#include "Menus.h"
+#include "qt/Peer.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+// Most recently activated first; a window that hides while active hands activation to the
+// first visible window here.
+std::vector<TForm*>& activationOrder() {
+    static std::vector<TForm*> order;
+    return order;
+}
+
+Qt::WindowFlags flagsFor(TFormBorderStyle style) {
+    switch (style) {
+    case bsNone:
+        return Qt::Window | Qt::FramelessWindowHint;
+    case bsDialog:
+        return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               Qt::WindowCloseButtonHint;
+    case bsSingle:
+    case bsSizeable:
+        break;
+    }
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+}
+
+QRect screenRect(const QWidget* w) {
+    const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s->geometry();
+}
+
+} // namespace
+
+// --- FormWidget -------------------------------------------------------------------------------
+
+FormWidget::FormWidget(TForm* owner) : owner_(owner), client_(new QWidget(this)) {
+    client_->setObjectName(QStringLiteral("client"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The window itself can hold the focus, for when its focused button is hidden.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QMenuBar* FormWidget::ensureMenuBar() {
+    if (!menuBar_) {
+        menuBar_ = new QMenuBar(this);
+        menuBar_->setNativeMenuBar(false);
+        layoutParts();
+    }
+    return menuBar_;
+}
+
+int FormWidget::menuBarHeight() const {
+    return menuBar_ ? menuBar_->heightForWidth(std::max(1, owner_->ClientWidth())) : 0;
+}
+
+void FormWidget::layoutParts() {
+    const int mb = menuBarHeight();
+    if (menuBar_)
+        menuBar_->setGeometry(0, 0, width(), mb);
+    client_->setGeometry(0, mb, width(), height() - mb);
+}
+
+void FormWidget::closeEvent(QCloseEvent* e) {
+    // The window never closes behind the program's back: Close decides (hide or end).
+    e->ignore();
+    platform::dispatch([this] { owner_->Close(); });
+}
+
+void FormWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), platform::resolveColor(owner_->Color()));
+}
+
+void FormWidget::resizeEvent(QResizeEvent*) {
+    layoutParts();
+}
+
+void FormWidget::moveEvent(QMoveEvent*) {
+    if (!centrePending_)
+        return;
+    const QRect frame = frameGeometry();
+    if (frame.size() == size())
+        return; // no frame known yet
+    centrePending_ = false;
+    if (owner_->WindowState() != wsNormal || owner_->BorderStyle() == bsNone)
+        return;
+    const QRect screen = screenRect(this);
+    const QPoint target(std::max(0, screen.x() + (screen.width() - frame.width()) / 2),
+                        std::max(0, screen.y() + (screen.height() - frame.height()) / 2));
+    if ((frame.topLeft() - target).manhattanLength() > 1)
+        move(target);
+}
+
+void FormWidget::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        auto& order = activationOrder();
+        std::erase(order, owner_);
+        order.insert(order.begin(), owner_);
+    }
+    QWidget::changeEvent(e);
+}
+
+// --- TForm ------------------------------------------------------------------------------------
+
+TForm::TForm() {
+    auto* w = new FormWidget(this);
+    peer_->widget = w;
+    peer_->container = w->client();
+    visible_ = false;
+    SetBorderStyle(bsSizeable);
+}
+
+TForm::~TForm() {
+    std::erase(activationOrder(), this);
+    // Controls first, the last created first, while their widgets still exist.
+    while (!components_.empty())
+        components_.pop_back();
+}
+
+void TForm::LoadDescription(const std::string& resource, const FormBinding& binding) {
+    QFile file(platform::toQt(resource));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EPlatformError("cannot read the window description " + resource);
+    LoadDescriptionText(resource.substr(resource.find_last_of("/:") + 1),
+                        file.readAll().toStdString(), binding);
+}
+
+void TForm::LoadDescriptionText(const std::string& source, const std::string& text,
+                                const FormBinding& binding) {
+    loadDescription(*this, source, text, binding);
+    applyGeometry();
+}
+
+TComponent* TForm::FindComponent(const std::string& name) const {
+    for (const auto& c : components_)
+        if (c->Name() == name)
+            return c.get();
+    return nullptr;
+}
+
+void TForm::SetClientWidth(int w) {
+    clientWidth_ = w;
+    applyGeometry();
+}
+
+void TForm::SetClientHeight(int h) {
+    clientHeight_ = h;
+    applyGeometry();
+}
+
+void TForm::applyGeometry() {
+    auto* w = static_cast<FormWidget*>(peer_->widget.data());
+    if (!w)
+        return;
+    const QSize designed(clientWidth_, clientHeight_ + w->menuBarHeight());
+    width_ = designed.width();
+    height_ = designed.height();
+    if (windowState_ == wsNormal && borderStyle_ != bsSizeable) {
+        w->setFixedSize(designed);
+    } else {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (windowState_ == wsNormal)
+            w->resize(designed);
+    }
+}
+
+void TForm::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    peer_->widget->setWindowTitle(platform::toQt(caption));
+}
+
+void TForm::SetColor(TColor color) {
+    TControl::SetColor(color);
+    for (TControl* child : children_)
+        if (QWidget* w = platform::widgetOf(child))
+            w->update();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+    borderStyle_ = style;
+    QWidget* w = peer_->widget;
+    // Changing the flags of a shown window unmaps it; it is shown again in its present state.
+    w->setWindowFlags(flagsFor(style));
+    applyGeometry();
+    if (visible_ && !loading_)
+        showNative();
+}
+
+void TForm::SetWindowState(TWindowState state) {
+    windowState_ = state;
+    applyGeometry();
+    if (visible_ && !loading_)
+        showNative();
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+    menu_ = menu;
+    auto* w = static_cast<FormWidget*>(peer_->widget.data());
+    QMenuBar* bar = w->ensureMenuBar();
+    bar->clear();
+    if (menu) {
+        std::function<void(QMenu*, TMenuItem*)> addItem = [&](QMenu* into, TMenuItem* item) {
+            if (!item->Items().empty()) {
+                QMenu* sub = into ? into->addMenu(platform::toQt(item->Caption()))
+                                  : bar->addMenu(platform::toQt(item->Caption()));
+                item->Peer()->menu = sub;
+                item->Peer()->action = sub->menuAction();
+                for (TMenuItem* child : item->Items())
+                    addItem(sub, child);
+                return;
+            }
+            QAction* a = into ? into->addAction(platform::toQt(item->Caption()))
+                              : bar->addAction(platform::toQt(item->Caption()));
+            item->Peer()->action = a;
+            QObject::connect(a, &QAction::triggered, a, [item] { item->Click(); });
+        };
+        for (TMenuItem* item : menu->Items())
+            addItem(nullptr, item);
+    }
+    applyGeometry();
+}
+
+void TForm::place() {
+    QWidget* w = peer_->widget;
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    if (position_ != poScreenCenter)
+        return;
+    // The frame is not known before the window is first mapped; take the one a window of ours
+    // already has, and correct once this one is framed.
+    QMargins frame;
+    for (TForm* other : activationOrder()) {
+        QWidget* ow = other->peer_->widget;
+        if (ow && ow->isVisible() && other->borderStyle_ != bsNone) {
+            const QRect fg = ow->frameGeometry(), g = ow->geometry();
+            frame = QMargins(g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(),
+                             fg.bottom() - g.bottom());
+            break;
+        }
+    }
+    const QRect screen = screenRect(w);
+    const int fw = width_ + frame.left() + frame.right();
+    const int fh = height_ + frame.top() + frame.bottom();
+    w->move(std::max(0, screen.x() + (screen.width() - fw) / 2),
+            std::max(0, screen.y() + (screen.height() - fh) / 2));
+    static_cast<FormWidget*>(w)->centreWhenFramed();
+}
+
+void TForm::showNative() {
+    QWidget* w = peer_->widget;
+    if (windowState_ == wsMaximized && borderStyle_ == bsNone) {
+        // Measured with Qt 6.4 on X11: the frameless window covers the whole screen, with a
+        // window manager or without one, only when given the screen's geometry first.
+        w->setGeometry(screenRect(w));
+        w->showFullScreen();
+    } else if (windowState_ == wsMaximized) {
+        w->showMaximized();
+    } else if (windowState_ == wsMinimized) {
+        w->showMinimized();
+    } else {
+        w->showNormal();
+    }
+}
+
+void TForm::Show() {
+    QWidget* w = peer_->widget;
+    if (!shownOnce_)
+        place();
+    visible_ = true;
+    if (!w->isVisible())
+        showNative();
+    w->raise();
+    w->activateWindow();
+}
+
+void TForm::SetVisible(bool visible) {
+    if (visible)
+        Show();
+    else
+        Hide();
+}
+
+void TForm::Hide() {
+    QWidget* w = peer_->widget;
+    const bool wasActive = w->isActiveWindow();
+    visible_ = false;
+    w->hide();
+    if (!wasActive)
+        return;
+    for (TForm* next : activationOrder()) {
+        QWidget* nw = next->peer_->widget;
+        if (next != this && nw && nw->isVisible()) {
+            nw->activateWindow();
+            return;
+        }
+    }
+}
+
+void TForm::Close() {
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+    else
+        Hide();
+}
+
+bool TForm::Active() const {
+    return peer_->widget && peer_->widget->isActiveWindow();
+}
+
+void TForm::Loaded() {
+    // The focus chain follows each container's tab order, depth first, as the layouts number it.
+    std::vector<QWidget*> chain;
+    std::function<void(const TControl*)> walk = [&](const TControl* parent) {
+        std::vector<TControl*> kids = parent->Controls();
+        std::stable_sort(kids.begin(), kids.end(), [](const TControl* a, const TControl* b) {
+            return a->TabOrder() < b->TabOrder();
+        });
+        for (const TControl* c : kids) {
+            QWidget* w = platform::widgetOf(c);
+            if (w && (w->focusPolicy() & Qt::TabFocus))
+                chain.push_back(w);
+            walk(c);
+        }
+    };
+    walk(this);
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    // The first button takes the focus when the window is first activated.
+    if (!chain.empty())
+        chain.front()->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// The standard controls the windows are made of: panels, labels and push buttons.
+#pragma once
+
+#include "Controls.h"
+
+class TPanel : public TControl {
+public:
+    TPanel();
+
+    TBevelCut BevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(TBevelCut cut);
+    TBevelCut BevelInner() const { return bevelInner_; }
+    void SetBevelInner(TBevelCut cut);
+    int BevelWidth() const { return bevelWidth_; }
+    void SetBevelWidth(int width);
+    // bsSingle gives the panel a sunken three-dimensional edge; bsNone none.
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle style);
+
+    void SetColor(TColor color) override;
+    void SetCaption(const std::string& caption) override;
+
+private:
+    void repaint();
+
+    TBevelCut bevelOuter_ = bvRaised;
+    TBevelCut bevelInner_ = bvNone;
+    int bevelWidth_ = 1;
+    TFormBorderStyle borderStyle_ = bsNone;
+};
+
+// One line of text sized to fit it, left and top edges fixed; "&" marks an access letter.
+class TLabel : public TControl {
+public:
+    TLabel();
+
+    void SetCaption(const std::string& caption) override;
+    void SetBounds(int left, int top, int width, int height) override;
+
+protected:
+    void fontChanged() override;
+    void SetParent(TControl* parent) override;
+
+private:
+    void autoSize();
+};
+
+class TButton : public TControl {
+public:
+    TButton();
+
+    void SetCaption(const std::string& caption) override;
+};

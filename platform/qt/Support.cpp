@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// Conversions between the layer's values and Qt's, and the fonts the designs are drawn in.
+#include "Peer.h"
+
+#include "../Forms.h"
+#include "../Menus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QScreen>
+
+#include <cmath>
+
+namespace platform {
+
+QWidget* widgetOf(const TControl* control) {
+    return control && control->Peer() ? control->Peer()->widget.data() : nullptr;
+}
+
+QWidget* windowOf(const TForm* form) {
+    return widgetOf(form);
+}
+
+QAction* actionOf(const TMenuItem* item) {
+    return item && item->Peer() ? item->Peer()->action.data() : nullptr;
+}
+
+TForm* formOfWidget(const QWidget* window) {
+    if (!Application || !window)
+        return nullptr;
+    for (const auto& f : Application->Forms())
+        if (windowOf(f.get()) == window)
+            return f.get();
+    return nullptr;
+}
+
+QString toQt(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string fromQt(const QString& s) {
+    return s.toStdString();
+}
+
+QColor resolveColor(TColor color) {
+    if (!isSystemColor(color))
+        return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+    const QPalette pal = QApplication::palette();
+    switch (color) {
+    case clWindowText:
+        return pal.color(QPalette::WindowText);
+    case clBtnFace:
+    default:
+        return pal.color(QPalette::Button);
+    }
+}
+
+QFont toQFont(const TFont& font) {
+    QFont f(toQt(font.Name()));
+    f.setPixelSize(std::max(1, font.Height()));
+    f.setBold(font.Style().count(fsBold) != 0);
+    f.setItalic(font.Style().count(fsItalic) != 0);
+    f.setUnderline(font.Style().count(fsUnderline) != 0);
+    f.setStrikeOut(font.Style().count(fsStrikeOut) != 0);
+    return f;
+}
+
+int screenDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 96;
+    return static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
+}
+
+void installFontSubstitutes() {
+    // The designed faces are not on Linux desktops, and fontconfig's default fallback is some
+    // 15 % wider than they are, which pushes the longest texts past their panels. Liberation
+    // Sans keeps the designed widths.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Arial Black"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("DejaVu Sans")});
+}
+
+QRect drawBevel(QPainter& p, QRect r, TBevelCut cut, int width) {
+    if (cut == bvNone || width <= 0)
+        return r;
+    const QPalette pal = QApplication::palette();
+    const QColor light = pal.color(QPalette::Light);
+    const QColor dark = pal.color(QPalette::Dark);
+    const QColor topLeft = cut == bvRaised ? light : dark;
+    const QColor bottomRight = cut == bvRaised ? dark : light;
+    for (int i = 0; i < width && r.width() > 1 && r.height() > 1; ++i) {
+        p.setPen(topLeft);
+        p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+        p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
+        p.setPen(bottomRight);
+        p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        r.adjust(1, 1, -1, -1);
+    }
+    return r;
+}
+
+} // namespace platform

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+#include "Fixture.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+namespace fixture {
+
+namespace {
+std::vector<std::string> errorBoxes;
+
+// The offscreen platform cannot raise windows or pass size hints and says so each time; that
+// says nothing about the program.
+QtMessageHandler previousHandler = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+    if (type == QtWarningMsg && msg.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    previousHandler(type, context, msg);
+}
+} // namespace
+
+void createWindows(VirtualClock& clock) {
+    if (!previousHandler)
+        previousHandler = qInstallMessageHandler(quietOffscreen);
+    Application->Initialize();
+    Application->SetTitle("Mendora");
+    Application->SetTimerClock(&clock);
+    platform::setErrorBoxHook([](const std::string& text) { errorBoxes.push_back(text); });
+    Application->CreateForm(Form1);
+    Application->CreateForm(Form2);
+    Application->CreateForm(Form3);
+    Application->CreateForm(Form4);
+    Application->CreateForm(Form5);
+    Application->CreateForm(Form6);
+}
+
+void destroyWindows() {
+    Application->DestroyForms();
+    Application->SetTimerClock(nullptr);
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    Form4 = nullptr;
+    Form5 = nullptr;
+    Form6 = nullptr;
+    errorBoxes.clear();
+    QCoreApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable("left on screen: " + w->windowTitle()));
+}
+
+QWidget* widget(const TControl* control) {
+    return platform::widgetOf(control);
+}
+QWidget* window(const TForm* form) {
+    return platform::windowOf(form);
+}
+
+void click(const TControl* control) {
+    QWidget* w = widget(control);
+    clickAt(control, w->rect().center());
+}
+
+void clickAt(const TControl* control, QPoint at) {
+    QTest::mouseClick(widget(control), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void key(const TForm* form, int k) {
+    QWidget* w = window(form);
+    QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+    QTest::keyClick(target, static_cast<Qt::Key>(k));
+}
+
+void whenModalOpens(std::function<void(QWidget*)> act) {
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+        }
+    });
+    poll->start();
+}
+
+std::vector<TForm*> visibleForms() {
+    std::vector<TForm*> out;
+    for (const auto& f : Application->Forms())
+        if (window(f.get())->isVisible())
+            out.push_back(f.get());
+    return out;
+}
+
+std::vector<std::string> takeErrorBoxes() {
+    QCoreApplication::processEvents();
+    auto out = std::move(errorBoxes);
+    errorBoxes.clear();
+    return out;
+}
+
+} // namespace fixture
