@@ -49,8 +49,9 @@ void ShowMessage(const std::string& text) {
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    box.ensurePolished();
     box.adjustSize();
-    box.move(screen.center() - QPoint(box.width() / 2, box.height() / 2));
+    platform::centreOnScreen(&box);
     ok->setFocus();
     // Esc and the close box end the dialog with reject(); either way the call just returns.
     box.exec();

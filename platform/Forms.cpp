@@ -91,22 +91,6 @@ void FormWidget::resizeEvent(QResizeEvent*) {
     layoutParts();
 }
 
-void FormWidget::moveEvent(QMoveEvent*) {
-    if (!centrePending_)
-        return;
-    const QRect frame = frameGeometry();
-    if (frame.size() == size())
-        return; // no frame known yet
-    centrePending_ = false;
-    if (owner_->WindowState() != wsNormal || owner_->BorderStyle() == bsNone)
-        return;
-    const QRect screen = screenRect(this);
-    const QPoint target(std::max(0, screen.x() + (screen.width() - frame.width()) / 2),
-                        std::max(0, screen.y() + (screen.height() - frame.height()) / 2));
-    if ((frame.topLeft() - target).manhattanLength() > 1)
-        move(target);
-}
-
 void FormWidget::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
         auto& order = activationOrder();
@@ -244,24 +228,7 @@ void TForm::place() {
     shownOnce_ = true;
     if (position_ != poScreenCenter)
         return;
-    // The frame is not known before the window is first mapped; take the one a window of ours
-    // already has, and correct once this one is framed.
-    QMargins frame;
-    for (TForm* other : activationOrder()) {
-        QWidget* ow = other->peer_->widget;
-        if (ow && ow->isVisible() && other->borderStyle_ != bsNone) {
-            const QRect fg = ow->frameGeometry(), g = ow->geometry();
-            frame = QMargins(g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(),
-                             fg.bottom() - g.bottom());
-            break;
-        }
-    }
-    const QRect screen = screenRect(w);
-    const int fw = width_ + frame.left() + frame.right();
-    const int fh = height_ + frame.top() + frame.bottom();
-    w->move(std::max(0, screen.x() + (screen.width() - fw) / 2),
-            std::max(0, screen.y() + (screen.height() - fh) / 2));
-    static_cast<FormWidget*>(w)->centreWhenFramed();
+    platform::centreOnScreen(w);
 }
 
 void TForm::showNative() {

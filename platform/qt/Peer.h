@@ -57,6 +57,10 @@ void setErrorBoxHook(std::function<void(const std::string& text)> hook);
 // Maps the designed font faces to installed metric-compatible ones.
 void installFontSubstitutes();
 
+// Centres a top-level window, frame included, on its screen (left and top edges not off it).
+void centreOnScreen(QWidget* window);
+QPoint centredFrameTopLeft(const QWidget* window, QSize frame);
+
 // Draws a bevelled frame the way the panels need it; returns the rectangle inside it.
 QRect drawBevel(QPainter& p, QRect r, TBevelCut cut, int width);
 
@@ -119,14 +123,11 @@ public:
     QMenuBar* menuBar() const { return menuBar_; }
     QMenuBar* ensureMenuBar();
     int menuBarHeight() const;
-    // Centre once more when the frame size is known, which it is only after the first mapping.
-    void centreWhenFramed() { centrePending_ = true; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
-    void moveEvent(QMoveEvent*) override;
     void changeEvent(QEvent* e) override;
 
 private:
@@ -135,5 +136,4 @@ private:
     TForm* owner_;
     QWidget* client_;
     QMenuBar* menuBar_ = nullptr;
-    bool centrePending_ = false;
 };

@@ -85,6 +85,62 @@ void installFontSubstitutes() {
                                 QStringLiteral("DejaVu Sans")});
 }
 
+namespace {
+// Frame sizes are known only once the window manager has framed a window. A window of ours that
+// is already framed tells what the frame will be; the first move after this window's own
+// framing corrects any difference, once.
+class CentreWhenFramed : public QObject {
+public:
+    explicit CentreWhenFramed(QWidget* w) : QObject(w), window_(w) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Move && e->type() != QEvent::Resize)
+            return false;
+        const QRect frame = window_->frameGeometry();
+        if (frame.size() == window_->size())
+            return false;
+        window_->removeEventFilter(this);
+        deleteLater();
+        if (!window_->isWindow() || window_->isMaximized() || window_->isFullScreen())
+            return false;
+        const QPoint target = centredFrameTopLeft(window_, frame.size());
+        if ((frame.topLeft() - target).manhattanLength() > 1)
+            window_->move(target);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+QMargins frameOfAnotherWindow(const QWidget* except) {
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == except || !w->isVisible() || (w->windowFlags() & Qt::FramelessWindowHint) ||
+            w->isFullScreen())
+            continue;
+        const QRect fg = w->frameGeometry(), g = w->geometry();
+        if (fg.size() != g.size())
+            return {g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(),
+                    fg.bottom() - g.bottom()};
+    }
+    return {};
+}
+} // namespace
+
+QPoint centredFrameTopLeft(const QWidget* w, QSize frame) {
+    const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    const QRect screen = s->geometry();
+    return {std::max(screen.x(), screen.x() + (screen.width() - frame.width()) / 2),
+            std::max(screen.y(), screen.y() + (screen.height() - frame.height()) / 2)};
+}
+
+void centreOnScreen(QWidget* w) {
+    const QMargins m = frameOfAnotherWindow(w);
+    w->move(centredFrameTopLeft(w, w->size().grownBy(m)));
+    w->installEventFilter(new CentreWhenFramed(w));
+}
+
 QRect drawBevel(QPainter& p, QRect r, TBevelCut cut, int width) {
     if (cut == bvNone || width <= 0)
         return r;

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Makes the .deb with CPack, checks its name, version, declared dependencies and contents, unpacks
+# it into a scratch root (no dpkg database is touched) and runs the unpacked binary under Xvfb until
+# its main window "Mendora 1.0" is on screen with its icon and the window class the desktop entry
+# names.
+#   check-deb.sh CPACK BUILD_DIR
+set -euo pipefail
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Second stage, inside xvfb-run: start the program, wait for the window, look at it, end it.
+if [ "${1:-}" = "--inside" ]; then
+    binary="$2"
+    unset QT_QPA_PLATFORM
+    "$binary" >"$3" 2>&1 &
+    pid=$!
+    trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
+    window=""
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || fail "mendora exited early: $(cat "$3")"
+        window="$(xdotool search --onlyvisible --name '^Mendora 1\.0$' 2>/dev/null | head -n1 || true)"
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no visible window named \"Mendora 1.0\" within 10 s"
+    echo "window $window: $(xwininfo -id "$window" | grep -E 'geometry' | sed 's/^ *//')"
+    # The icon the program embeds reaches the window manager as _NET_WM_ICON, one image per size.
+    icons="$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')"
+    echo "window icons: $icons"
+    [[ "$icons" == *"Icon (32 x 32)"* ]] || fail "the main window has no 32x32 icon"
+    [[ "$icons" == *"Icon (16 x 16)"* ]] || fail "the main window has no 16x16 icon"
+    # Docks find the desktop entry of a window by its class: it must be the entry's StartupWMClass.
+    class="$(xprop -id "$window" WM_CLASS | sed -n 's/.*= ".*", "\(.*\)"$/\1/p')"
+    [ "$class" = "$4" ] || fail "window class is '$class', the desktop entry says '$4'"
+    exit 0
+fi
+
+cpack="$1"
+build="$(cd "$2" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >cpack.log 2>&1 ||
+    fail "cpack failed: $(cat cpack.log)"
+shopt -s nullglob
+debs=("$work"/out/*.deb)
+[ "${#debs[@]}" -eq 1 ] || fail "expected one .deb, got ${#debs[@]}: $(cat cpack.log)"
+deb="${debs[0]}"
+echo "package: $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = mendora ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = 1.0.0.0 ] || fail "Version is '$(field Version)'"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture '$(field Architecture)'"
+
+depends="$(field Depends)"
+echo "Depends: $depends"
+# Package names only, one a line, from "a (>= 1), b | c, d".
+names="$(tr ',|' '\n\n' <<<"$depends" | sed -e 's/(.*)//' -e 's/^ *//' -e 's/ *$//')"
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
+    grep -qx "$needed" <<<"$names" || fail "Depends lacks $needed"
+done
+
+contents="$(dpkg-deb -c "$deb" | awk '{print $NF}')"
+for path in ./usr/bin/mendora \
+    ./usr/share/applications/org.example.Mendora.desktop \
+    ./usr/share/metainfo/org.example.Mendora.metainfo.xml \
+    ./usr/share/icons/hicolor/16x16/apps/org.example.Mendora.png \
+    ./usr/share/icons/hicolor/32x32/apps/org.example.Mendora.png \
+    ./usr/share/icons/hicolor/48x48/apps/org.example.Mendora.png \
+    ./usr/share/icons/hicolor/64x64/apps/org.example.Mendora.png \
+    ./usr/share/icons/hicolor/128x128/apps/org.example.Mendora.png \
+    ./usr/share/icons/hicolor/256x256/apps/org.example.Mendora.png \
+    ./usr/share/icons/hicolor/scalable/apps/org.example.Mendora.svg; do
+    grep -qx "$path" <<<"$contents" || fail "package lacks $path"
+done
+# Everything lives under /usr; nothing of the build tree or the tests comes along.
+stray="$(grep -v -e '^\./$' -e '^\./usr/' <<<"$contents" || true)"
+[ -z "$stray" ] || fail "files outside /usr: $stray"
+
+dpkg-deb -x "$deb" "$work/root"
+[ -x "$work/root/usr/bin/mendora" ] || fail "unpacked binary missing"
+wm_class="$(sed -n 's/^StartupWMClass=//p' "$work/root/usr/share/applications/org.example.Mendora.desktop")"
+xvfb-run -a -s "-screen 0 1024x768x24" \
+    bash "$self" --inside "$work/root/usr/bin/mendora" "$work/mendora.log" "$wm_class"
+echo "PASS"

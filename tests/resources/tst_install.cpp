@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: MIT
+// Installs the build tree with `cmake --install` into a fresh prefix (with a blank in its path)
+// and checks what a desktop finds there: the binary, a valid desktop entry, the hicolor icons the
+// entry names and a valid AppStream metainfo file that speaks of the same program.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString kId = QStringLiteral("org.example.Mendora");
+const QString kVersion = QStringLiteral("1.0.0.0");
+
+struct Run {
+    int exitCode = -1;
+    QString output;
+};
+
+Run run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    Run r;
+    if (!p.waitForFinished(50000)) {
+        p.kill();
+        p.waitForFinished();
+        r.output = program + QStringLiteral(" did not finish");
+        return r;
+    }
+    r.output = QString::fromLocal8Bit(p.readAll());
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return r;
+}
+
+// The [Desktop Entry] group as key -> value; a repeated key is kept twice so the test sees it.
+QMultiMap<QString, QString> readDesktopEntry(const QString& path) {
+    QMultiMap<QString, QString> keys;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return keys;
+    bool inEntry = false;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            inEntry = line == u"[Desktop Entry]";
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (inEntry && eq > 0)
+            keys.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+    }
+    return keys;
+}
+
+struct Metainfo {
+    QString componentType;
+    QString id;
+    QString name;
+    QString summary;
+    QString launchable;
+    QString binary;
+    QStringList releases;
+    QStringList screenshots;
+    QString defaultScreenshot;
+    bool contentRating = false;
+    QString error;
+};
+
+Metainfo readMetainfo(const QString& path) {
+    Metainfo m;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        m.error = QStringLiteral("cannot open ") + path;
+        return m;
+    }
+    QXmlStreamReader xml(&f);
+    QStringList stack;
+    bool inDefault = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QString tag = xml.name().toString();
+            const QString parent = stack.isEmpty() ? QString() : stack.last();
+            const auto attr = xml.attributes();
+            stack << tag;
+            if (tag == u"component" && parent.isEmpty()) {
+                m.componentType = attr.value(QLatin1String("type")).toString();
+            } else if (tag == u"release" && parent == u"releases") {
+                m.releases << attr.value(QLatin1String("version")).toString();
+            } else if (tag == u"content_rating") {
+                m.contentRating = attr.value(QLatin1String("type")).startsWith(u"oars-");
+            } else if (tag == u"screenshot") {
+                inDefault = attr.value(QLatin1String("type")) == u"default";
+            } else if (tag == u"image" && parent == u"screenshot") {
+                const QString url = xml.readElementText();
+                stack.removeLast();
+                m.screenshots << url;
+                if (inDefault)
+                    m.defaultScreenshot = url;
+            } else if (parent == u"component" && (tag == u"id" || tag == u"name" ||
+                                                  tag == u"summary" || tag == u"launchable")) {
+                // Translated names and summaries carry xml:lang; only the untranslated one counts.
+                const bool translated = attr.hasAttribute(QLatin1String("xml:lang"));
+                const QString text = xml.readElementText();
+                stack.removeLast();
+                if (translated)
+                    continue;
+                if (tag == u"id")
+                    m.id = text;
+                else if (tag == u"name")
+                    m.name = text;
+                else if (tag == u"summary")
+                    m.summary = text;
+                else
+                    m.launchable = text;
+            } else if (tag == u"binary" && parent == u"provides") {
+                m.binary = xml.readElementText();
+                stack.removeLast();
+            }
+        } else if (xml.isEndElement()) {
+            stack.removeLast();
+        }
+    }
+    if (xml.hasError())
+        m.error = xml.errorString();
+    return m;
+}
+
+} // namespace
+
+class tst_Install : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void binary();
+    void desktopEntry_data();
+    void desktopEntry();
+    void desktopEntryPointsAtInstalledFiles();
+    void desktopEntryValidates();
+    void hicolorIcons_data();
+    void hicolorIcons();
+    void scalableIcon();
+    void metainfo();
+    void metainfoScreenshots();
+    void metainfoValidates();
+
+private:
+    QString path(const QString& relative) const { return prefix_.filePath(relative); }
+    QString desktopPath() const {
+        return path(QStringLiteral("share/applications/%1.desktop").arg(kId));
+    }
+    QString metainfoPath() const {
+        return path(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kId));
+    }
+
+    QTemporaryDir prefix_{QDir::tempPath() + QStringLiteral("/mendora prefix-XXXXXX")};
+    QMultiMap<QString, QString> entry_;
+};
+
+void tst_Install::initTestCase() {
+    QVERIFY(prefix_.isValid());
+    const Run r = run(QStringLiteral(MENDORA_CMAKE),
+                      {QStringLiteral("--install"), QStringLiteral(MENDORA_BUILD_DIR),
+                       QStringLiteral("--prefix"), prefix_.path()});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    entry_ = readDesktopEntry(desktopPath());
+    QVERIFY2(!entry_.isEmpty(), qPrintable(desktopPath()));
+}
+
+void tst_Install::binary() {
+    const QFileInfo bin(path(QStringLiteral("bin/mendora")));
+    QVERIFY2(bin.isFile() && bin.isExecutable(), qPrintable(bin.filePath()));
+}
+
+void tst_Install::desktopEntry_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("Type") << "Type"
+                          << "Application";
+    QTest::newRow("Name") << "Name"
+                          << "Mendora";
+    QTest::newRow("Comment") << "Comment"
+                             << "Healing software...";
+    QTest::newRow("Exec") << "Exec"
+                          << "mendora";
+    QTest::newRow("Icon") << "Icon" << kId;
+    QTest::newRow("Terminal") << "Terminal"
+                              << "false";
+    QTest::newRow("X-Mendora-Version") << "X-Mendora-Version" << kVersion;
+}
+
+void tst_Install::desktopEntry() {
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QCOMPARE(entry_.values(key), QStringList{value});
+}
+
+void tst_Install::desktopEntryPointsAtInstalledFiles() {
+    // Exec names the installed binary by name alone, so the entry works from any prefix on PATH.
+    const QString exec = entry_.value(QStringLiteral("Exec"));
+    QVERIFY(!exec.contains(u'/'));
+    QVERIFY(QFileInfo::exists(path(QStringLiteral("bin/") + exec)));
+    QVERIFY(!entry_.value(QStringLiteral("Categories")).isEmpty());
+    QVERIFY(entry_.value(QStringLiteral("Categories")).endsWith(u';'));
+    const QString icon = entry_.value(QStringLiteral("Icon"));
+    QVERIFY(QFileInfo::exists(
+        path(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(icon))));
+}
+
+void tst_Install::desktopEntryValidates() {
+    const Run r = run(QStringLiteral(MENDORA_DESKTOP_FILE_VALIDATE), {desktopPath()});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    // Warnings and hints do not fail the tool; they should not be there either.
+    QVERIFY2(r.output.trimmed().isEmpty(), qPrintable(r.output));
+}
+
+void tst_Install::hicolorIcons_data() {
+    QTest::addColumn<int>("size");
+    for (int size : {16, 32, 48, 64, 128, 256})
+        QTest::addRow("%dx%d", size, size) << size;
+}
+
+void tst_Install::hicolorIcons() {
+    QFETCH(int, size);
+    const QString file =
+        path(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kId));
+    const QImage image(file);
+    QVERIFY2(!image.isNull(), qPrintable(file));
+    QCOMPARE(image.size(), QSize(size, size));
+    QVERIFY(image.hasAlphaChannel());
+}
+
+void tst_Install::scalableIcon() {
+    QFile f(path(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kId)));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd() && !xml.isStartElement())
+        xml.readNext();
+    QCOMPARE(xml.name().toString(), QStringLiteral("svg"));
+    QCOMPARE(xml.namespaceUri().toString(), QStringLiteral("http://www.w3.org/2000/svg"));
+    // A square drawing, so that desktops scale it without distortion.
+    const QStringList box = xml.attributes().value(QLatin1String("viewBox")).toString().split(u' ');
+    QCOMPARE(box.size(), 4);
+    QCOMPARE(box[2], box[3]);
+}
+
+void tst_Install::metainfo() {
+    const Metainfo m = readMetainfo(metainfoPath());
+    QVERIFY2(m.error.isEmpty(), qPrintable(m.error));
+    QCOMPARE(m.componentType, QStringLiteral("desktop-application"));
+    QCOMPARE(m.id, kId);
+    QCOMPARE(m.name, QStringLiteral("Mendora"));
+    QCOMPARE(m.summary, QStringLiteral("Healing software..."));
+    // The id ties the metainfo to the desktop entry; both must name the same file.
+    QCOMPARE(m.launchable, QFileInfo(desktopPath()).fileName());
+    QCOMPARE(m.binary, entry_.value(QStringLiteral("Exec")));
+    QCOMPARE(m.releases, QStringList{kVersion});
+    QVERIFY(m.contentRating);
+}
+
+void tst_Install::metainfoScreenshots() {
+    const Metainfo m = readMetainfo(metainfoPath());
+    QStringList expected;
+    for (const char* name : {"main", "healing", "healing-fullscreen", "coding", "about", "help"}) {
+        expected << QStringLiteral("https://example.org/mendora/screenshots/%1.png")
+                        .arg(QLatin1String(name));
+    }
+    QCOMPARE(m.screenshots, expected);
+    QCOMPARE(m.defaultScreenshot, expected.first());
+}
+
+void tst_Install::metainfoValidates() {
+    const Run r = run(QStringLiteral(MENDORA_APPSTREAMCLI),
+                      {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfoPath()});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+}
+
+QTEST_GUILESS_MAIN(tst_Install)
+#include "tst_install.moc"

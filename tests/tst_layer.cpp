@@ -1,0 +1,389 @@
+// SPDX-License-Identifier: MIT
+// The component layer on its own: the error box rule, the dispatch point, strict descriptions,
+// timers on the clock, fonts in points, labels and the message box.
+#include "support/Fixture.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+#include "platform/Timer.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+// A window written only for these tests, so every loader rule can be tried on it.
+class TProbe : public TForm {
+public:
+    TPanel* Panel1 = nullptr;
+    TLabel* Label1 = nullptr;
+    TButton* Button1 = nullptr;
+    TTimer* Timer1 = nullptr;
+    int ticks = 0;
+    bool firstStepDone = false;
+    bool handlerReturned = false;
+
+    void Button1Click(TObject*) {
+        firstStepDone = true;
+        throw EPlatformError("Boom");
+    }
+    void Timer1Timer(TObject*) { ++ticks; }
+
+    static const FormBinding& Binding() {
+        using Self = TProbe;
+        static const FormBinding b{"TProbe",
+                                   {MENDORA_MEMBER(Panel1), MENDORA_MEMBER(Label1),
+                                    MENDORA_MEMBER(Button1), MENDORA_MEMBER(Timer1)},
+                                   {MENDORA_HANDLER(Button1Click), MENDORA_HANDLER(Timer1Timer)}};
+        return b;
+    }
+};
+
+const char* const kProbe = R"(object Probe: TProbe
+  Caption = 'Probe'
+  ClientWidth = 200
+  ClientHeight = 100
+  BorderStyle = bsDialog
+  object Timer1: TTimer
+    Enabled = False
+    OnTimer = Timer1Timer
+  end
+  object Panel1: TPanel
+    Left = 4
+    Top = 4
+    Width = 190
+    Height = 90
+    object Label1: TLabel
+      Left = 10
+      Top = 10
+      Caption = 'Hello'
+    end
+    object Button1: TButton
+      Left = 10
+      Top = 40
+      Width = 75
+      Height = 25
+      Caption = 'Go'
+      OnClick = Button1Click
+    end
+  end
+end
+)";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    Q_ASSERT(at != std::string::npos);
+    return text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+class LayerTest : public QObject {
+    Q_OBJECT
+
+    VirtualClock clock;
+    std::unique_ptr<TProbe> probe;
+
+    void loadProbe(const std::string& text = kProbe) {
+        probe = std::make_unique<TProbe>();
+        probe->LoadDescriptionText("probe.form", text, TProbe::Binding());
+    }
+
+private slots:
+    void initTestCase() {
+        Application->Initialize();
+        Application->SetTitle("Mendora");
+        Application->SetTimerClock(&clock);
+    }
+    void cleanup() {
+        probe.reset();
+        platform::setErrorBoxHook(nullptr);
+    }
+
+    void errorBoxText_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Not enough timers available"
+                                << "Not enough timers available.";
+        QTest::newRow("digit") << "Error 7"
+                               << "Error 7.";
+        QTest::newRow("colon sorts above the stop") << "Failed:"
+                                                    << "Failed:.";
+        QTest::newRow("full stop") << "Done."
+                                   << "Done.";
+        QTest::newRow("blank") << "Trailing "
+                               << "Trailing ";
+        QTest::newRow("exclamation") << "Stop!"
+                                     << "Stop!";
+        QTest::newRow("comma") << "a,"
+                               << "a,";
+        QTest::newRow("hyphen") << "a-"
+                                << "a-";
+        QTest::newRow("parenthesis") << "(x)"
+                                     << "(x)";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("non-ASCII letter") << "Fejl på"
+                                          << "Fejl på.";
+    }
+    void errorBoxText() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(QString::fromStdString(::errorBoxText(message.toStdString())), shown);
+    }
+
+    // A handler that raises stops there; its earlier steps stay done, the error box comes after
+    // it has returned, and the program goes on.
+    void raisingHandlerIsReported() {
+        loadProbe();
+        std::vector<std::string> boxes;
+        bool returnedBeforeBox = false;
+        platform::setErrorBoxHook([&](const std::string& text) {
+            boxes.push_back(text);
+            returnedBeforeBox = probe->handlerReturned;
+        });
+        probe->Show();
+        QTest::mouseClick(platform::widgetOf(probe->Button1), Qt::LeftButton);
+        probe->handlerReturned = true;
+        QVERIFY(probe->firstStepDone);
+        QVERIFY(boxes.empty());
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes, std::vector<std::string>{"Boom."});
+        QVERIFY(returnedBeforeBox);
+    }
+
+    // The real error box: titled with the application title, a stop icon and an OK.
+    void errorBoxLooks() {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttons = 0;
+        fixture::whenModalOpens([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = static_cast<int>(box->buttons().size());
+            QVERIFY(box->isModal());
+            box->button(QMessageBox::Ok)->click();
+        });
+        platform::showErrorBox("Not enough timers available");
+        QCOMPARE(title, QString("Mendora"));
+        QCOMPARE(text, QString("Not enough timers available."));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(buttons, 1);
+    }
+
+    void strictDescriptions_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        const std::string p = kProbe;
+        QTest::newRow("unknown property")
+            << QString::fromStdString(replaced(p, "Caption = 'Go'", "Captoin = 'Go'"))
+            << "probe.form:25: unknown property of Button1: 'Captoin'";
+        QTest::newRow("unknown class")
+            << QString::fromStdString(replaced(p, "Label1: TLabel", "Label1: TLable"))
+            << "probe.form:15: unknown class 'TLable'";
+        QTest::newRow("unknown value") << QString::fromStdString(replaced(p, "bsDialog", "bsDialg"))
+                                       << "probe.form:5: unknown value for BorderStyle: 'bsDialg'";
+        QTest::newRow("handler the unit lacks")
+            << QString::fromStdString(
+                   replaced(p, "OnClick = Button1Click", "OnClick = Button1Clik"))
+            << "probe.form:26: the unit has no handler 'Button1Clik'";
+        QTest::newRow("component the unit lacks")
+            << QString::fromStdString(replaced(p, "Label1: TLabel", "Label2: TLabel"))
+            << "probe.form: the window lacks its member 'Label1'";
+        QTest::newRow("duplicate name")
+            << QString::fromStdString(replaced(p, "Button1: TButton", "Label1: TButton"))
+            << "probe.form:20: duplicate name 'Label1'";
+        QTest::newRow("class does not fit the member")
+            << QString::fromStdString(replaced(p, "Label1: TLabel", "Label1: TButton"))
+            << "probe.form:15: the class does not fit the member 'Label1'";
+        QTest::newRow("text not closed")
+            << QString::fromStdString(replaced(p, "Caption = 'Hello'", "Caption = 'Hello"))
+            << "probe.form:18: unterminated text 'Hello'";
+        QTest::newRow("number expected")
+            << QString::fromStdString(replaced(p, "Left = 4", "Left = four"))
+            << "probe.form:11: expected a number for 'Left'";
+        QTest::newRow("wrong window class")
+            << QString::fromStdString(replaced(p, "Probe: TProbe", "Probe: TForm9"))
+            << "probe.form:1: the window's class is TProbe, not 'TForm9'";
+        QTest::newRow("missing end") << QString::fromStdString(p.substr(0, p.rfind("end")))
+                                     << "probe.form:1: missing 'end' for object 'Probe'";
+    }
+    void strictDescriptions() {
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        probe = std::make_unique<TProbe>();
+        try {
+            probe->LoadDescriptionText("probe.form", text.toStdString(), TProbe::Binding());
+            QFAIL("loaded a broken description");
+        } catch (const EPlatformError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), error);
+        }
+    }
+
+    void timerFirstTickOneIntervalAfterEnabling() {
+        loadProbe();
+        clock.advance(700);
+        probe->Timer1->SetEnabled(true);
+        clock.advance(999);
+        QCOMPARE(probe->ticks, 0);
+        clock.advance(1);
+        QCOMPARE(probe->ticks, 1);
+        clock.advance(3000);
+        QCOMPARE(probe->ticks, 4);
+        // Switching off and on starts a fresh interval.
+        clock.advance(500);
+        probe->Timer1->SetEnabled(false);
+        probe->Timer1->SetEnabled(true);
+        clock.advance(999);
+        QCOMPARE(probe->ticks, 4);
+        clock.advance(1);
+        QCOMPARE(probe->ticks, 5);
+        probe->Timer1->SetEnabled(false);
+        clock.advance(5000);
+        QCOMPARE(probe->ticks, 5);
+    }
+
+    void timerTicksWhileHidden() {
+        loadProbe();
+        probe->Timer1->SetEnabled(true);
+        QVERIFY(!platform::windowOf(probe.get())->isVisible());
+        clock.advance(2000);
+        QCOMPARE(probe->ticks, 2);
+    }
+
+    void noTimerToBeHad() {
+        loadProbe();
+        clock.failNextStarts(1);
+        try {
+            probe->Timer1->SetEnabled(true);
+            QFAIL("enabled a timer that could not be had");
+        } catch (const EOutOfResources& e) {
+            QCOMPARE(QString(e.what()), QString("Not enough timers available"));
+        }
+        QVERIFY(!probe->Timer1->Enabled());
+        clock.advance(2000);
+        QCOMPARE(probe->ticks, 0);
+    }
+
+    void fontSizeInPoints_data() {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("24 pt") << 24 << 32;
+        QTest::newRow("15 pt") << 15 << 20;
+        QTest::newRow("10 pt") << 10 << 13;
+        QTest::newRow("8 pt") << 8 << 11;
+    }
+    void fontSizeInPoints() {
+        QFETCH(int, points);
+        QFETCH(int, pixels);
+        QCOMPARE(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()), 96);
+        TFont f;
+        f.SetSize(points);
+        QCOMPARE(f.Height(), pixels);
+        QCOMPARE(f.Size(), points);
+    }
+
+    void labelSizedToItsText() {
+        loadProbe();
+        TLabel* l = probe->Label1;
+        const int helloWidth = l->Width();
+        QVERIFY(helloWidth > 10);
+        l->SetCaption("Hello, a much longer line");
+        QVERIFY(l->Width() > 2 * helloWidth);
+        QCOMPARE(l->Left(), 10);
+        QCOMPARE(l->Top(), 10);
+        // An empty text is measured as one blank: the label keeps a height and some width.
+        l->SetCaption("");
+        QVERIFY(l->Width() > 0);
+        QVERIFY(l->Height() > 0);
+        const int smallHeight = l->Height();
+        l->Font()->SetSize(24);
+        QVERIFY(l->Height() > smallHeight);
+        QCOMPARE(platform::widgetOf(l)->geometry(),
+                 QRect(l->Left(), l->Top(), l->Width(), l->Height()));
+    }
+
+    // The label paints in its parent's colour and follows it when the parent changes colour.
+    void labelTakesItsParentsColour() {
+        loadProbe();
+        probe->Show();
+        probe->Panel1->SetColor(clBlack);
+        const QImage img = platform::widgetOf(probe->Label1)->grab().toImage();
+        QCOMPARE(img.pixelColor(img.width() - 1, img.height() - 1), QColor(Qt::black));
+    }
+
+    void ampersandIsAnAccessLetter() {
+        loadProbe();
+        TLabel* l = probe->Label1;
+        l->SetCaption("File");
+        const int plain = l->Width();
+        l->SetCaption("&File");
+        QCOMPARE(l->Width(), plain);
+    }
+
+    void messageBox_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("OK button") << "ok";
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("close box") << "close";
+    }
+    void messageBox() {
+        QFETCH(QString, how);
+        QString title, text;
+        QStringList buttons;
+        bool modal = false, hasIcon = true;
+        QPoint centreOffset;
+        fixture::whenModalOpens([&](QWidget* box) {
+            title = box->windowTitle();
+            text = box->findChild<QLabel*>("MessageText")->text();
+            for (auto* b : box->findChildren<QPushButton*>())
+                buttons << b->text();
+            modal = box->windowModality() == Qt::ApplicationModal;
+            hasIcon = !box->windowIcon().isNull();
+            centreOffset = box->frameGeometry().center() - box->screen()->geometry().center();
+            if (how == "ok")
+                box->findChild<QPushButton*>()->click();
+            else if (how == "enter")
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (how == "esc")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+        });
+        ShowMessage("Your item/items has been coded.");
+        QCOMPARE(title, QString("Mendora"));
+        QCOMPARE(text, QString("Your item/items has been coded."));
+        QCOMPARE(buttons, QStringList{"OK"});
+        QVERIFY(modal);
+        QVERIFY(!hasIcon);
+        QVERIFY2(
+            qAbs(centreOffset.x()) <= 2 && qAbs(centreOffset.y()) <= 2,
+            qPrintable(QString("off centre by %1,%2").arg(centreOffset.x()).arg(centreOffset.y())));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void messageBoxWrapsAtHalfTheScreen() {
+        const std::string longText(400, 'x');
+        int width = 0;
+        fixture::whenModalOpens([&](QWidget* box) {
+            width = box->findChild<QLabel*>("MessageText")->width();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        ShowMessage(std::string(60, 'w') + " " + longText);
+        QCOMPARE(width, QGuiApplication::primaryScreen()->geometry().width() / 2);
+    }
+};
+
+QTEST_MAIN(LayerTest)
+#include "tst_layer.moc"
