@@ -43,6 +43,10 @@ void createWindows(VirtualClock& clock) {
 }
 
 void destroyWindows() {
+    // A watch left from a case whose box never opened must not act in the next case.
+    for (QTimer* watch :
+         qApp->findChildren<QTimer*>(QStringLiteral("modalWatch"), Qt::FindDirectChildrenOnly))
+        delete watch;
     Application->DestroyForms();
     Application->SetTimerClock(nullptr);
     Form1 = nullptr;
@@ -81,6 +85,7 @@ void key(const TForm* form, int k) {
 
 void whenModalOpens(std::function<void(QWidget*)> act) {
     auto* poll = new QTimer(qApp);
+    poll->setObjectName(QStringLiteral("modalWatch"));
     poll->setInterval(0);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
