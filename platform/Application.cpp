@@ -67,6 +67,7 @@ void TApplication::Initialize() {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Mendora"));
     QApplication::setQuitOnLastWindowClosed(false);
     platform::installFontSubstitutes();
+    platform::installAccessibility();
 }
 
 void TApplication::SetTitle(const std::string& title) {

@@ -56,6 +56,8 @@ void setErrorBoxHook(std::function<void(const std::string& text)> hook);
 
 // Maps the designed font faces to installed metric-compatible ones.
 void installFontSubstitutes();
+// Gives the windows, panels and labels their roles and names for assistive technology.
+void installAccessibility();
 
 // Centres a top-level window, frame included, on its screen (left and top edges not off it).
 void centreOnScreen(QWidget* window);
