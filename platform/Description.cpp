@@ -13,9 +13,12 @@
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "Timer.h"
+#include "qt/Peer.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -257,6 +260,7 @@ public:
             setFormProperty(p);
         for (const Node& child : root.children)
             createChild(child, &form_, nullptr);
+        scaleToScreen();
         resolve();
         for (TComponent* c : created_)
             c->loading_ = false;
@@ -305,6 +309,8 @@ private:
 
     // --- properties ---------------------------------------------------------------------------
     bool setFontProperty(TControl& c, const Property& p) {
+        if (p.name.rfind("Font.", 0) == 0)
+            ownFont_.insert(&c);
         if (p.name == "Font.Name")
             c.font_.SetName(text(p));
         else if (p.name == "Font.Height")
@@ -410,6 +416,48 @@ private:
             handler(p, item, item.OnClick);
         else
             bad(p, "unknown property of " + item.name_ + ":");
+    }
+
+    // --- scaling ------------------------------------------------------------------------------
+    // Layouts are designed at 96 dpi, where the window font's text is 13 pixels high. On a screen
+    // of another resolution the window font follows the resolution, and when its text height
+    // changes with it, every position and size, every font a control sets for itself and the
+    // client size follow the text height (13 pixels becoming `textHeight`). Qt's own
+    // device-independent scaling (QT_SCALE_FACTOR, per-screen factors) leaves the logical
+    // resolution at 96 and needs nothing from here.
+    static int mulDiv(int value, int numerator, int denominator) {
+        return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+    }
+
+    void scaleToScreen() {
+        const int dpi = platform::screenDpi();
+        if (dpi == 96 || dpi <= 0)
+            return;
+        const int textHeight = mulDiv(13, dpi, 96);
+        if (ownFont_.count(&form_))
+            form_.font_.SetHeight(mulDiv(form_.font_.Height(), dpi, 96));
+        if (textHeight != 13) {
+            form_.clientWidth_ = mulDiv(form_.clientWidth_, textHeight, 13);
+            form_.clientHeight_ = mulDiv(form_.clientHeight_, textHeight, 13);
+        }
+        std::function<void(TControl&)> walk = [&](TControl& parent) {
+            for (TControl* c : parent.children_) {
+                if (textHeight != 13) {
+                    c->left_ = mulDiv(c->left_, textHeight, 13);
+                    c->top_ = mulDiv(c->top_, textHeight, 13);
+                    c->width_ = mulDiv(c->width_, textHeight, 13);
+                    c->height_ = mulDiv(c->height_, textHeight, 13);
+                }
+                if (!ownFont_.count(c))
+                    c->font_.Assign(parent.font_);
+                else if (textHeight != 13)
+                    c->font_.SetHeight(mulDiv(c->font_.Height(), textHeight, 13));
+                c->applyGeometry();
+                walk(*c);
+            }
+        };
+        walk(form_);
+        form_.applyGeometry();
     }
 
     // Handlers are looked up once everything exists, so that they are checked against the unit.
@@ -554,6 +602,7 @@ private:
     std::map<TComponent*, int> lines_;
     std::vector<std::pair<Property, TNotifyEvent*>> handlers_;
     std::optional<Property> menuRef_;
+    std::set<const TControl*> ownFont_;
 };
 
 void loadDescription(TForm& form, const std::string& source, const std::string& text,

@@ -53,6 +53,7 @@ void ShowMessage(const std::string& text) {
     box.adjustSize();
     platform::centreOnScreen(&box);
     ok->setFocus();
+    platform::keepOffTaskbar(&box);
     // Esc and the close box end the dialog with reject(); either way the call just returns.
     box.exec();
 }

@@ -44,6 +44,7 @@ void showErrorBox(const std::string& message) {
     QMessageBox box(QMessageBox::Critical, toQt(Application ? Application->Title() : ""),
                     toQt(text), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    keepOffTaskbar(&box);
     box.exec();
 }
 

@@ -97,6 +97,15 @@ void FormWidget::changeEvent(QEvent* e) {
         std::erase(order, owner_);
         order.insert(order.begin(), owner_);
     }
+    if (e->type() == QEvent::WindowStateChange && Application &&
+        Application->MainForm() == owner_) {
+        const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
+        const bool is = windowState() & Qt::WindowMinimized;
+        if (is && !was)
+            owner_->minimiseOthers();
+        else if (was && !is)
+            owner_->restoreOthers();
+    }
     QWidget::changeEvent(e);
 }
 
@@ -233,6 +242,9 @@ void TForm::place() {
 
 void TForm::showNative() {
     QWidget* w = peer_->widget;
+    // The program has one task-bar button, the main window's.
+    if (!Application || Application->MainForm() != this)
+        platform::keepOffTaskbar(w);
     if (windowState_ == wsMaximized && borderStyle_ == bsNone) {
         // Measured with Qt 6.4 on X11: the frameless window covers the whole screen, with a
         // window manager or without one, only when given the screen's geometry first.
@@ -252,7 +264,8 @@ void TForm::Show() {
     if (!shownOnce_)
         place();
     visible_ = true;
-    if (!w->isVisible())
+    // A window minimised on its own has no task-bar button to restore it from; showing it does.
+    if (!w->isVisible() || w->isMinimized())
         showNative();
     w->raise();
     w->activateWindow();
@@ -278,6 +291,40 @@ void TForm::Hide() {
             nw->activateWindow();
             return;
         }
+    }
+}
+
+// The program minimises as one: the others have no task-bar button of their own, so they go
+// down with the main window and come back with it, the least recently active first so that
+// they stack as they were.
+void TForm::minimiseOthers() {
+    minimisedWithMe_.clear();
+    if (!Application)
+        return;
+    for (const auto& f : Application->Forms()) {
+        QWidget* w = platform::windowOf(f.get());
+        if (f.get() != this && f->visible_ && w && w->isVisible() && !w->isMinimized())
+            minimisedWithMe_.push_back(f.get());
+    }
+    // Never-activated windows count as the least recently active.
+    const auto& order = activationOrder();
+    const auto recency = [&order](TForm* f) { return std::find(order.begin(), order.end(), f); };
+    std::stable_sort(minimisedWithMe_.begin(), minimisedWithMe_.end(),
+                     [&](TForm* a, TForm* b) { return recency(a) > recency(b); });
+    for (TForm* f : minimisedWithMe_)
+        platform::windowOf(f)->showMinimized();
+}
+
+void TForm::restoreOthers() {
+    std::vector<TForm*> back;
+    back.swap(minimisedWithMe_);
+    for (TForm* f : back)
+        // A window that hid itself meanwhile (its countdown ended) stays hidden.
+        if (f->visible_ && platform::windowOf(f))
+            f->showNative();
+    if (QWidget* w = peer_->widget; w && !back.empty()) {
+        w->raise();
+        w->activateWindow();
     }
 }
 

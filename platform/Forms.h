@@ -66,6 +66,9 @@ private:
     friend class TApplication;
     void place();
     void showNative();
+    friend class FormWidget;
+    void minimiseOthers();
+    void restoreOthers();
 
     std::vector<std::unique_ptr<TComponent>> components_;
     int clientWidth_ = 0, clientHeight_ = 0;
@@ -74,6 +77,7 @@ private:
     TWindowState windowState_ = wsNormal;
     TMainMenu* menu_ = nullptr;
     bool shownOnce_ = false;
+    std::vector<TForm*> minimisedWithMe_;
 };
 
 class Clock;

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 using platform::resolveColor;
 
 // --- TPanel -----------------------------------------------------------------------------------
@@ -56,6 +58,16 @@ void TPanel::repaint() {
 PanelWidget::PanelWidget(TPanel* owner) : owner_(owner) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+}
+
+// A focused panel only passes the focus on with the arrows; Enter and Space do nothing here.
+void PanelWidget::keyPressEvent(QKeyEvent* e) {
+    if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        platform::arrowFocus(owner_, e->key())) {
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void PanelWidget::paintEvent(QPaintEvent*) {
@@ -197,8 +209,13 @@ ButtonWidget::ButtonWidget(TButton* owner) : owner_(owner) {
 }
 
 void ButtonWidget::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-        e->modifiers() == Qt::NoModifier) {
+    // The keypad's Enter arrives with the keypad modifier; it presses the button all the same.
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier && platform::arrowFocus(owner_, e->key())) {
+        e->accept();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
         if (!e->isAutoRepeat())
             click();
         e->accept();
@@ -206,3 +223,49 @@ void ButtonWidget::keyPressEvent(QKeyEvent* e) {
     }
     QPushButton::keyPressEvent(e);
 }
+
+// --- Arrow keys -------------------------------------------------------------------------------
+
+namespace platform {
+
+bool arrowFocus(TControl* from, int key) {
+    bool forward;
+    switch (key) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        forward = true;
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        forward = false;
+        break;
+    default:
+        return false;
+    }
+    if (!from || !from->Parent())
+        return true;
+    // The controls that can hold the focus (labels cannot), in tab order; one without a tab
+    // order of its own stands where it was created.
+    const std::vector<TControl*>& kids = from->Parent()->Controls();
+    std::vector<std::pair<int, TControl*>> ring;
+    for (size_t i = 0; i < kids.size(); ++i) {
+        TControl* c = kids[i];
+        QWidget* w = widgetOf(c);
+        const bool focusable = dynamic_cast<TButton*>(c) || dynamic_cast<TPanel*>(c);
+        if (focusable && w && w->isVisibleTo(w->window()) && w->isEnabled())
+            ring.emplace_back(c->TabOrder() >= 0 ? c->TabOrder() : static_cast<int>(i), c);
+    }
+    std::stable_sort(ring.begin(), ring.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto at = std::find_if(ring.begin(), ring.end(),
+                                 [from](const auto& entry) { return entry.second == from; });
+    if (at == ring.end() || ring.size() < 2)
+        return true;
+    const auto n = static_cast<std::ptrdiff_t>(ring.size());
+    const std::ptrdiff_t next = ((at - ring.begin()) + (forward ? 1 : n - 1)) % n;
+    widgetOf(ring[static_cast<size_t>(next)].second)->setFocus(forward ? Qt::TabFocusReason
+                                                                      : Qt::BacktabFocusReason);
+    return true;
+}
+
+} // namespace platform

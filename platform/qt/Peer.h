@@ -59,6 +59,14 @@ void installFontSubstitutes();
 // Gives the windows, panels and labels their roles and names for assistive technology.
 void installAccessibility();
 
+// Leaves a window other than the main one off the task bar; called before every show, since
+// the window manager forgets it when the window is hidden. Does nothing off X11.
+void keepOffTaskbar(QWidget* window);
+
+// The arrow keys: moves the focus from `from` to the next (or previous) visible button or panel
+// of the same parent, in tab order, round the end. True when the key was one of the arrows.
+bool arrowFocus(TControl* from, int key);
+
 // Centres a top-level window, frame included, on its screen (left and top edges not off it).
 void centreOnScreen(QWidget* window);
 QPoint centredFrameTopLeft(const QWidget* window, QSize frame);
@@ -90,6 +98,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
