@@ -263,8 +263,8 @@ bool arrowFocus(TControl* from, int key) {
         return true;
     const auto n = static_cast<std::ptrdiff_t>(ring.size());
     const std::ptrdiff_t next = ((at - ring.begin()) + (forward ? 1 : n - 1)) % n;
-    widgetOf(ring[static_cast<size_t>(next)].second)->setFocus(forward ? Qt::TabFocusReason
-                                                                      : Qt::BacktabFocusReason);
+    widgetOf(ring[static_cast<size_t>(next)].second)
+        ->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

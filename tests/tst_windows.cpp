@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -212,6 +214,90 @@ private slots:
             if (f != Form1)
                 shown << fixture::window(f)->windowTitle();
         QCOMPARE(shown, opens.isEmpty() ? QStringList{} : QStringList{opens});
+    }
+
+    // The arrows walk the buttons and panels of one parent in tab order, round the ends; the
+    // banner panel takes its turn, and on it Enter and Space press nothing.
+    void arrowKeysAmongSiblings_data() {
+        QTest::addColumn<QString>("keys"); // d = down, u = up, r = right, l = left
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("down") << "d"
+                              << "Button2";
+        QTest::newRow("right twice") << "rr"
+                                     << "Button3";
+        QTest::newRow("up to the banner") << "u"
+                                          << "Panel2";
+        QTest::newRow("left round the end") << "ll"
+                                            << "Button3";
+        QTest::newRow("down round the end") << "ddd"
+                                            << "Panel2";
+        QTest::newRow("there and back") << "dul"
+                                        << "Panel2";
+    }
+    void arrowKeysAmongSiblings() {
+        QFETCH(QString, keys);
+        QFETCH(QString, focused);
+        const QHash<QChar, Qt::Key> arrow{
+            {'d', Qt::Key_Down}, {'u', Qt::Key_Up}, {'r', Qt::Key_Right}, {'l', Qt::Key_Left}};
+        for (QChar k : keys)
+            QTest::keyClick(QApplication::focusWidget(), arrow[k]);
+        auto* expected = dynamic_cast<TControl*>(Form1->FindComponent(focused.toStdString()));
+        QCOMPARE(QApplication::focusWidget(), fixture::widget(expected));
+    }
+    void keysOnTheBannerPressNothing() {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), fixture::widget(Form1->Panel2));
+        for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            QTest::keyClick(QApplication::focusWidget(), k);
+        QCOMPARE(fixture::visibleForms(), std::vector<TForm*>{Form1});
+        // Tab leaves the banner for a button again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(qobject_cast<QPushButton*>(QApplication::focusWidget()));
+    }
+    // A hidden button is passed over, and the keypad's Enter presses like the main one.
+    void arrowsSkipHiddenButtons() {
+        Form1->Button2->SetVisible(false);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), fixture::widget(Form1->Button3));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(fixture::window(Form6)->isVisible(), true);
+    }
+
+    // The program minimises as one and comes back as one; what was hidden stays hidden.
+    void minimisingTheMainWindowTakesTheOthers() {
+        openFromMain("about");
+        openFromMain("help");
+        openFromMain("coding");
+        Form6->Close();
+        QWidget* main = fixture::window(Form1);
+        main->showMinimized();
+        for (TForm* f : {static_cast<TForm*>(Form4), static_cast<TForm*>(Form5)})
+            QVERIFY2(fixture::window(f)->isMinimized(), f->Name().c_str());
+        QVERIFY(!fixture::window(Form6)->isVisible());
+        // Its countdown ends while the program is down: the window stays hidden after restore.
+        Form4->Close();
+        main->showNormal();
+        QVERIFY(!main->isMinimized());
+        QVERIFY(fixture::window(Form5)->isVisible() && !fixture::window(Form5)->isMinimized());
+        QVERIFY(!fixture::window(Form4)->isVisible());
+        QVERIFY(!fixture::window(Form6)->isVisible());
+    }
+    // The full-screen look comes back full screen.
+    void restoringBringsTheFullScreenLookBack() {
+        openFromMain("past healing");
+        fixture::click(Form3->Button1);
+        QWidget* main = fixture::window(Form1);
+        main->showMinimized();
+        QVERIFY(fixture::window(Form3)->isMinimized());
+        main->showNormal();
+        QVERIFY(fixture::window(Form3)->isFullScreen());
+    }
+    // A window minimised on its own has no task-bar button: showing it again restores it.
+    void showingAMinimisedWindowRestoresIt() {
+        TForm* f = openFromMain("about");
+        fixture::window(f)->showMinimized();
+        openFromMain("about");
+        QVERIFY(!fixture::window(f)->isMinimized());
     }
 
     // Esc is no cancel key in any of the program's windows.
