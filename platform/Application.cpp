@@ -55,6 +55,13 @@ void TApplication::Initialize() {
                          "mendora: needs a graphical desktop (no X11 or Wayland display is set)\n");
             std::exit(1);
         }
+        // Wayland lets no program place its own windows or keep them off the task bar, and the
+        // windows here are centred and the program has one task-bar button: where the session
+        // offers X11 too (XWayland), use it, and Wayland itself only if X11 cannot be had.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+            !qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 #endif
         // The program reads no command line, so Qt is not handed the real one either.
         static int argc = 1;

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev libxcb1-dev
     fonts-liberation
     xvfb xauth openbox xdotool x11-utils imagemagick
     binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev
