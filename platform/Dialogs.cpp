@@ -54,6 +54,7 @@ void ShowMessage(const std::string& text) {
     platform::centreOnScreen(&box);
     ok->setFocus();
     platform::keepOffTaskbar(&box);
+    box.setWindowIcon(platform::blankIcon());
     // Esc and the close box end the dialog with reject(); either way the call just returns.
     box.exec();
 }

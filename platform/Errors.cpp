@@ -45,6 +45,7 @@ void showErrorBox(const std::string& message) {
                     toQt(text), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     keepOffTaskbar(&box);
+    box.setWindowIcon(blankIcon());
     box.exec();
 }
 

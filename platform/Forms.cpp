@@ -191,6 +191,8 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
     QWidget* w = peer_->widget;
     // Changing the flags of a shown window unmaps it; it is shown again in its present state.
     w->setWindowFlags(flagsFor(style));
+    if (style == bsDialog)
+        w->setWindowIcon(platform::blankIcon());
     applyGeometry();
     if (visible_ && !loading_)
         showNative();

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -58,6 +59,10 @@ void setErrorBoxHook(std::function<void(const std::string& text)> hook);
 void installFontSubstitutes();
 // Gives the windows, panels and labels their roles and names for assistive technology.
 void installAccessibility();
+
+// Dialog-framed windows show no icon. X11 window managers draw a stock picture for a window
+// that has none, so these carry a fully transparent one instead.
+QIcon blankIcon();
 
 // Leaves a window other than the main one off the task bar; called before every show, since
 // the window manager forgets it when the window is hidden. Does nothing off X11.

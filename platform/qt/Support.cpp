@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QScreen>
 
 #include <cmath>
@@ -71,6 +72,19 @@ int screenDpi() {
     if (!screen)
         return 96;
     return static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
+}
+
+QIcon blankIcon() {
+    static const QIcon icon = [] {
+        QIcon blank;
+        for (int size : {16, 32, 48}) {
+            QPixmap pixmap(size, size);
+            pixmap.fill(Qt::transparent);
+            blank.addPixmap(pixmap);
+        }
+        return blank;
+    }();
+    return icon;
 }
 
 void installFontSubstitutes() {
