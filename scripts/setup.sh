@@ -5,11 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# imagemagick reads SVG only with the -extra coders: the icon check renders resources/mendora.svg.
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev libxcb1-dev
     fonts-liberation
-    xvfb xauth openbox xdotool x11-utils imagemagick
+    xvfb xauth openbox xdotool x11-utils imagemagick libmagickcore-6.q16-6-extra
     binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev
     clang-format
 )

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -350,7 +351,15 @@ private slots:
             for (auto* b : box->findChildren<QPushButton*>())
                 buttons << b->text();
             modal = box->windowModality() == Qt::ApplicationModal;
-            hasIcon = !box->windowIcon().isNull();
+            // Window managers draw a stock picture for a window without one, so "no icon"
+            // is an icon with nothing visible in it.
+            const QImage icon = box->windowIcon().pixmap(32).toImage();
+            hasIcon = false;
+            for (int y = 0; y < icon.height(); ++y)
+                for (int x = 0; x < icon.width(); ++x)
+                    hasIcon = hasIcon || qAlpha(icon.pixel(x, y)) > 0;
+            for (auto* l : box->findChildren<QLabel*>())
+                hasIcon = hasIcon || !l->pixmap().isNull();
             centreOffset = box->frameGeometry().center() - box->screen()->geometry().center();
             if (how == "ok")
                 box->findChild<QPushButton*>()->click();
