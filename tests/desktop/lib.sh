@@ -12,8 +12,8 @@
 
 set -Eeuo pipefail
 
-SCREEN_W=1024
-SCREEN_H=768
+SCREEN_W=${SCREEN_W:-1024} # a test may set these before sourcing this file, for a larger screen
+SCREEN_H=${SCREEN_H:-768}
 SCREEN_DPI=${SCREEN_DPI:-96} # a test may set it before sourcing this file
 SLOWDOWN=${MENDORA_DESKTOP_SLOWDOWN:-1}
 POLL_INTERVAL=0.05
@@ -28,6 +28,11 @@ XVFB_PID=""
 WM_PID=""
 WORK=""
 SEEN=""
+# A test may fill these in before desktop_start (or a later start_mendora): NAME=VALUE words put into
+# the program's environment after the clean-up, e.g. a scaling to try; and openbox margins, which
+# take that much off the screen's work area as a panel would.
+MENDORA_EXTRA_ENV=()
+OPENBOX_MARGIN_TOP=0 OPENBOX_MARGIN_BOTTOM=0 OPENBOX_MARGIN_LEFT=0 OPENBOX_MARGIN_RIGHT=0
 
 # ---------------------------------------------------------------------------------------------------
 # Reporting
@@ -195,7 +200,7 @@ _openbox_config() {
     # A private, minimal configuration so that the user's own does not change what the tests see:
     # one desktop, focus follows clicks and new windows, Alt+F4 closes, no animation. A window that
     # does not place itself goes to the top left corner, so that only the program can centre one.
-    cat >"$WORK/rc.xml" <<'EOF'
+    cat >"$WORK/rc.xml" <<EOF
 <?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse><focusLast>yes</focusLast></focus>
@@ -203,7 +208,8 @@ _openbox_config() {
   <theme><name>Clearlooks</name><titleLayout>NLIMC</titleLayout><keepBorder>yes</keepBorder>
     <animateIconify>no</animateIconify></theme>
   <desktops><number>1</number></desktops>
-  <margins><top>0</top><bottom>0</bottom><left>0</left><right>0</right></margins>
+  <margins><top>$OPENBOX_MARGIN_TOP</top><bottom>$OPENBOX_MARGIN_BOTTOM</bottom>
+    <left>$OPENBOX_MARGIN_LEFT</left><right>$OPENBOX_MARGIN_RIGHT</right></margins>
   <keyboard>
     <keybind key="A-F4"><action name="Close"/></keybind>
     <keybind key="A-Tab"><action name="NextWindow"/></keybind>
@@ -235,31 +241,71 @@ _wm_ready() {
     [[ $SEEN == *"window id"* ]]
 }
 
-# start_x: a private Xvfb on a free display, with openbox managing it; exports DISPLAY.
-start_x() {
+# _try_start_x: one attempt at a private Xvfb with openbox on it; false (both stopped, the reason in
+# SEEN) when either did not come up.
+_try_start_x() {
     local i display=""
-    WORK=$(mktemp -d "${TMPDIR:-/tmp}/mendora-desktop.$TEST_NAME.XXXXXX")
-    mkdir -m 700 "$WORK/runtime"
     # Xvfb picks a free display itself and writes its number to fd 3 once it accepts clients.
+    : >"$WORK/display"
     Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -dpi "$SCREEN_DPI" -nolisten tcp \
-        3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+        3>"$WORK/display" >>"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for ((i = 0; i < 200 * SLOWDOWN; i++)); do
         display=$(head -n 1 "$WORK/display" 2>/dev/null || true)
         [[ $display =~ ^[0-9]+$ ]] && [ "$(wc -l <"$WORK/display")" -ge 1 ] && break
         display=""
-        _gone "$XVFB_PID" && fail "Xvfb to start" "$(tail -n 5 "$WORK/xvfb.log")"
+        if _gone "$XVFB_PID"; then
+            SEEN="Xvfb ended: $(tail -n 3 "$WORK/xvfb.log")"
+            return 1
+        fi
         sleep "$POLL_INTERVAL"
     done
-    [ -n "$display" ] || fail "Xvfb to report its display" "nothing after $((200 * SLOWDOWN / 20)) s"
+    if [ -z "$display" ]; then
+        SEEN="Xvfb reported no display after $((200 * SLOWDOWN / 20)) s"
+        _stop "$XVFB_PID"
+        return 1
+    fi
     export DISPLAY=":$display"
     unset XAUTHORITY WAYLAND_DISPLAY
 
     _openbox_config
     XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache" XDG_DATA_HOME="$WORK/data" \
-        openbox --sm-disable --config-file "$WORK/rc.xml" >"$WORK/openbox.log" 2>&1 &
+        openbox --sm-disable --config-file "$WORK/rc.xml" >>"$WORK/openbox.log" 2>&1 &
     WM_PID=$!
-    poll "$APPEAR_MS" "openbox to take over the screen (_NET_SUPPORTING_WM_CHECK on the root)" _wm_ready
+    _poll "$APPEAR_MS" _wm_ready && return 0
+    SEEN="openbox did not take over $DISPLAY: $(tail -n 3 "$WORK/openbox.log")"
+    _stop "$WM_PID"
+    _stop "$XVFB_PID"
+    WM_PID="" XVFB_PID=""
+    return 1
+}
+
+# start_x: a private Xvfb on a free display, with openbox managing it; exports DISPLAY. Many tests
+# starting servers at once can race for a display number, so a failed start is tried again.
+start_x() {
+    local attempt
+    WORK=$(mktemp -d "${TMPDIR:-/tmp}/mendora-desktop.$TEST_NAME.XXXXXX")
+    mkdir -m 700 "$WORK/runtime"
+    for attempt in 1 2 3; do
+        _try_start_x && return 0
+        note "attempt $attempt to start the X server and openbox failed: $SEEN"
+    done
+    fail "Xvfb with openbox to start" "$SEEN"
+}
+
+_workarea_is() { # X Y W H
+    SEEN=$(x xprop -root _NET_WORKAREA 2>/dev/null) || true
+    [[ ${SEEN#*= } == "$1, $2, $3, $4"* ]]
+}
+
+# reconfigure_openbox: openbox reloads its configuration, made anew from the OPENBOX_MARGIN_*
+# variables; waits until the work area on the root window shows the new margins.
+reconfigure_openbox() {
+    _openbox_config
+    x openbox --reconfigure
+    poll "$APPEAR_MS" "openbox's work area to leave margins $OPENBOX_MARGIN_TOP (top) $OPENBOX_MARGIN_BOTTOM (bottom) $OPENBOX_MARGIN_LEFT (left) $OPENBOX_MARGIN_RIGHT (right)" \
+        _workarea_is "$OPENBOX_MARGIN_LEFT" "$OPENBOX_MARGIN_TOP" \
+        $((SCREEN_W - OPENBOX_MARGIN_LEFT - OPENBOX_MARGIN_RIGHT)) $((SCREEN_H - OPENBOX_MARGIN_TOP - OPENBOX_MARGIN_BOTTOM))
 }
 
 # start_mendora: starts the program on our display, with an environment that leaves nothing of the
@@ -269,9 +315,17 @@ start_mendora() {
         -u QT_ENABLE_HIGHDPI_SCALING -u QT_FONT_DPI -u QT_STYLE_OVERRIDE -u QT_QPA_PLATFORMTHEME \
         -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER \
         QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" \
-        XDG_CACHE_HOME="$WORK/cache" XDG_DATA_HOME="$WORK/data" \
+        XDG_CACHE_HOME="$WORK/cache" XDG_DATA_HOME="$WORK/data" "${MENDORA_EXTRA_ENV[@]}" \
         "$MENDORA" >>"$WORK/mendora.log" 2>&1 &
     MENDORA_PID=$!
+}
+
+# stop_mendora: ends the program (TERM, then KILL), so that a test can start it again differently.
+# Only once a window of it is up: until the forked shell has become the program, a TERM would run
+# this script's own exit handler in that shell.
+stop_mendora() {
+    _stop "$MENDORA_PID"
+    MENDORA_PID=""
 }
 
 # desktop_start MENDORA_BINARY: what every test calls first.
