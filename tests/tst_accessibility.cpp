@@ -56,13 +56,6 @@ QStringList readOut(QWidget* window, bool includeHidden = false) {
     return out;
 }
 
-TForm* formNamed(const QString& name) {
-    for (const auto& f : Application->Forms())
-        if (QString::fromStdString(f->Name()) == name)
-            return f.get();
-    return nullptr;
-}
-
 } // namespace
 
 class AccessibilityTest : public QObject {
@@ -113,7 +106,7 @@ private slots:
     void windowsReadOut() {
         QFETCH(QString, form);
         QFETCH(QStringList, expected);
-        TForm* f = formNamed(form);
+        TForm* f = fixture::formNamed(form);
         QVERIFY(f);
         // Hidden menus and windows are still there to be read; the reader is told they are
         // hidden, so compare the whole tree here.

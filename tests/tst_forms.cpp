@@ -18,12 +18,6 @@
 #include <QTest>
 
 namespace {
-TForm* formNamed(const QString& name) {
-    for (const auto& f : Application->Forms())
-        if (QString::fromStdString(f->Name()) == name)
-            return f.get();
-    return nullptr;
-}
 TControl* controlOf(TForm* form, const QString& name) {
     return dynamic_cast<TControl*>(form->FindComponent(name.toStdString()));
 }
@@ -61,7 +55,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QSize, client);
         QFETCH(int, border);
-        TForm* f = formNamed(form);
+        TForm* f = fixture::formNamed(form);
         QVERIFY(f);
         auto* w = static_cast<FormWidget*>(fixture::window(f));
         QCOMPARE(w->windowTitle(), caption);
@@ -162,7 +156,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, designed);
         QFETCH(QString, caption);
-        TForm* f = formNamed(form);
+        TForm* f = fixture::formNamed(form);
         TControl* c = controlOf(f, name);
         QVERIFY(c);
         f->Show();
@@ -235,7 +229,7 @@ private slots:
         QFETCH(QString, face);
         QFETCH(int, height);
         QFETCH(bool, bold);
-        TControl* c = controlOf(formNamed(form), name);
+        TControl* c = controlOf(fixture::formNamed(form), name);
         QCOMPARE(QString::fromStdString(c->Font()->Name()), face);
         QCOMPARE(c->Font()->Height(), height);
         QCOMPARE(c->Font()->Style().count(fsBold) == 1, bold);

@@ -32,13 +32,6 @@ int scaled(int designed) {
     return static_cast<int>(std::lround(static_cast<double>(designed) * textHeight() / 13));
 }
 
-TForm* formNamed(const QString& name) {
-    for (const auto& f : Application->Forms())
-        if (QString::fromStdString(f->Name()) == name)
-            return f.get();
-    return nullptr;
-}
-
 } // namespace
 
 class ScalingTest : public QObject {
@@ -68,7 +61,7 @@ private slots:
     void clientSizes() {
         QFETCH(QString, form);
         QFETCH(QSize, designed);
-        TForm* f = formNamed(form);
+        TForm* f = fixture::formNamed(form);
         QVERIFY(f);
         QCOMPARE(QSize(f->ClientWidth(), f->ClientHeight()),
                  QSize(scaled(designed.width()), scaled(designed.height())));
@@ -89,7 +82,8 @@ private slots:
         QFETCH(QString, form);
         QFETCH(QString, control);
         QFETCH(QRect, designed);
-        auto* c = dynamic_cast<TControl*>(formNamed(form)->FindComponent(control.toStdString()));
+        auto* c =
+            dynamic_cast<TControl*>(fixture::formNamed(form)->FindComponent(control.toStdString()));
         QVERIFY(c);
         QCOMPARE(QRect(c->Left(), c->Top(), c->Width(), c->Height()),
                  QRect(scaled(designed.x()), scaled(designed.y()), scaled(designed.width()),

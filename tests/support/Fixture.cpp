@@ -68,6 +68,13 @@ QWidget* window(const TForm* form) {
     return platform::windowOf(form);
 }
 
+TForm* formNamed(const QString& name) {
+    for (const auto& f : Application->Forms())
+        if (QString::fromStdString(f->Name()) == name)
+            return f.get();
+    return nullptr;
+}
+
 void click(const TControl* control) {
     QWidget* w = widget(control);
     clickAt(control, w->rect().center());

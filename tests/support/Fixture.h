@@ -23,6 +23,8 @@ void destroyWindows();
 
 QWidget* widget(const TControl* control);
 QWidget* window(const TForm* form);
+// The window whose description names it so ("Form5").
+TForm* formNamed(const QString& name);
 
 // A real mouse click at the centre of the control, or at `at` in its coordinates.
 void click(const TControl* control);
