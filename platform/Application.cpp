@@ -79,6 +79,10 @@ void TApplication::Initialize() {
 
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
+    // The program's task-bar button is the main window's; where a task bar names a button by
+    // the window's icon name (iconified windows, window lists), it reads the application title.
+    if (mainForm_)
+        platform::windowOf(mainForm_)->setWindowIconText(platform::toQt(title_));
 }
 
 void TApplication::adopt(std::unique_ptr<TForm> form) {
@@ -90,6 +94,7 @@ void TApplication::created(TForm* form) {
         mainForm_ = form;
         // Only the main window carries the icon; dialog-framed windows show none.
         platform::windowOf(form)->setWindowIcon(applicationIcon());
+        platform::windowOf(form)->setWindowIconText(platform::toQt(title_));
     }
     platform::dispatchEvent(form->OnCreate, form);
 }

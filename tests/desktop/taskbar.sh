@@ -63,6 +63,10 @@ for w in "${others[@]}"; do
     check_skips "$w" "once shown"
 done
 _in_taskbar "$MAIN" || fail "the main window to keep its task-bar entry" "$SEEN"
+# The entry is the program's: where a task bar names it by the icon name, it reads the title.
+icon_name=$(x xprop -id "$MAIN" _NET_WM_ICON_NAME 2>/dev/null || true)
+[ "$icon_name" = '_NET_WM_ICON_NAME(UTF8_STRING) = "Mendora"' ] ||
+    fail "the main window's icon name to be the application title \"Mendora\"" "$icon_name"
 
 activate "$about"
 key alt+F4
