@@ -8,11 +8,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 desktop_start "$@"
 
-_skips_taskbar() { # ID
-    SEEN="_NET_WM_STATE: $(net_wm_state "$1")"
-    [[ " $(net_wm_state "$1") " == *" _NET_WM_STATE_SKIP_TASKBAR "* ]]
-}
-
 _still_fullscreen() { # ID: that window alone over the screen, beside the main window, nothing new
     local windows
     windows=$(program_windows | sort | tr '\n' ' ')
@@ -27,7 +22,7 @@ countdown_buttons "$HEALING_TITLE"
 click_rect "$healing" "$OK_X" "$OK_Y" 75 25
 full=$(wait_fullscreen)
 wait_black_screen healing-running
-check 2000 "the full-screen countdown to carry _NET_WM_STATE_SKIP_TASKBAR" _skips_taskbar "$full"
+check 2000 "the full-screen countdown to carry _NET_WM_STATE_SKIP_TASKBAR" skips_taskbar "$full"
 
 wait_active "$full"
 for k in Return space Escape; do
@@ -43,7 +38,7 @@ click_main_button Healing
 again=$(wait_fullscreen)
 expect_eq "'Healing' to show the running countdown window again" "$full" "$again"
 wait_black_screen healing-again
-check 2000 "the countdown shown again to carry _NET_WM_STATE_SKIP_TASKBAR" _skips_taskbar "$full"
+check 2000 "the countdown shown again to carry _NET_WM_STATE_SKIP_TASKBAR" skips_taskbar "$full"
 key_to "$full" alt+F4
 wait_unmapped "$full"
 wait_active "$MAIN"
@@ -57,6 +52,6 @@ countdown_buttons "$PAST_TITLE"
 click_rect "$past" "$OK_X" "$OK_Y" 75 25
 full=$(wait_fullscreen 2000)
 wait_black_screen past-healing-margins
-check 2000 "the past healing countdown to carry _NET_WM_STATE_SKIP_TASKBAR" _skips_taskbar "$full"
+check 2000 "the past healing countdown to carry _NET_WM_STATE_SKIP_TASKBAR" skips_taskbar "$full"
 wait_unmapped "$full" 8000
 wait_active "$MAIN"

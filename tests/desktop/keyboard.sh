@@ -30,13 +30,6 @@ hides() {
     wait_active "$MAIN"
 }
 
-_only_main() {
-    local windows
-    windows=$(program_windows | tr '\n' ' ')
-    SEEN="visible windows: $(describe_windows)"
-    [ "${windows% }" = "$MAIN" ]
-}
-
 main_window
 wait_active "$MAIN"
 
@@ -61,7 +54,7 @@ hides "$healing" "Alt+F4 on the healing window" alt+F4
 
 # Up from "Healing" reaches the banner panel, which has nothing to press.
 key_to "$MAIN" Up Return space
-hold 700 "no window to open after Up to the banner panel, then Return and Space" _only_main
+hold 700 "no window to open after Up to the banner panel, then Return and Space" only_main_visible
 opens "Coding..." "Up from the banner panel, round to 'Coding', then Space" Up space
 hides "$OPENED" "Alt+F4 on the coding window" alt+F4
 

@@ -510,6 +510,20 @@ net_wm_state() {
     fi
 }
 
+# skips_taskbar ID: true when the window asks the task bar to leave it out.
+skips_taskbar() {
+    SEEN="_NET_WM_STATE of '$(window_title "$1")': $(net_wm_state "$1")"
+    [[ " $(net_wm_state "$1") " == *" _NET_WM_STATE_SKIP_TASKBAR "* ]]
+}
+
+# only_main_visible: true when the main window is the program's only visible window.
+only_main_visible() {
+    local windows
+    windows=$(program_windows | tr '\n' ' ')
+    SEEN="visible windows: $(describe_windows)"
+    [ "${windows% }" = "$MAIN" ]
+}
+
 # wm_state ID: Normal, Iconic or Withdrawn (ICCCM WM_STATE), empty when not set.
 wm_state() {
     x xprop -id "$1" WM_STATE 2>/dev/null | awk -F': *' '/window state/ {print $2}' || true

@@ -10,11 +10,5 @@ check_client_size "$MAIN" 289 $((MAIN_CLIENT_H + MENU_H))
 check_centred "$MAIN"
 wait_active "$MAIN"
 
-_only_main() {
-    local windows
-    windows=$(program_windows | tr '\n' ' ')
-    SEEN="visible windows: $(describe_windows)"
-    [ "${windows% }" = "$MAIN" ]
-}
 # Give any stray window time to show up before calling the main window the only one.
-hold 1000 "the main window to be the program's only visible window" _only_main
+hold 1000 "the main window to be the program's only visible window" only_main_visible

@@ -6,13 +6,9 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 desktop_start "$@"
 
-_skips_taskbar() { # ID
-    SEEN="_NET_WM_STATE of '$(window_title "$1")': $(net_wm_state "$1")"
-    [[ " $(net_wm_state "$1") " == *" _NET_WM_STATE_SKIP_TASKBAR "* ]]
-}
-_in_taskbar() { ! _skips_taskbar "$1"; }
+_in_taskbar() { ! skips_taskbar "$1"; }
 check_skips() { # ID WHEN
-    check 2000 "'$(window_title "$1")' to carry _NET_WM_STATE_SKIP_TASKBAR $2" _skips_taskbar "$1"
+    check 2000 "'$(window_title "$1")' to carry _NET_WM_STATE_SKIP_TASKBAR $2" skips_taskbar "$1"
 }
 
 # icon_pixels ID SIZE: the ARGB words of the SIZExSIZE picture in the window's _NET_WM_ICON, one
