@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds Mendora, the reference programs and the benchmark in Release (./build-release, or
+# $MENDORA_BENCH_TREE) and runs the benchmark; its options pass through, e.g.
+#   bash bench/run.sh                 # 15 runs of everything, about ten minutes
+#   bash bench/run.sh --runs 25 --jobs 8
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tree=${MENDORA_BENCH_TREE:-build-release}
+cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$tree" --target mendora-bench >/dev/null
+exec "$tree/bench/mendora-bench" --mendora "$tree/app/mendora" --refs "$tree/bench" "$@"
