@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 long long nowUs() {
@@ -94,7 +95,6 @@ bool Program::running() {
     rusage usage{};
     if (wait4(pid_, &status, WNOHANG, &usage) == pid_) {
         reaped_ = true;
-        exit_.maxRssKb = usage.ru_maxrss;
         exit_.cpuUs = usage.ru_utime.tv_sec * 1000000LL + usage.ru_utime.tv_usec +
                       usage.ru_stime.tv_sec * 1000000LL + usage.ru_stime.tv_usec;
         return false;
@@ -128,16 +128,18 @@ ThreadTotals Program::totals() const {
 ExitTotals Program::stop() {
     if (reaped_)
         return exit_;
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            exit_.peakRssKb = std::atol(line.c_str() + 6);
     kill(pid_, SIGTERM);
     for (int i = 0; i < 300 && running(); ++i)
         usleep(10000);
     if (!reaped_) {
         kill(pid_, SIGKILL);
         int status = 0;
-        rusage usage{};
-        wait4(pid_, &status, 0, &usage);
+        waitpid(pid_, &status, 0);
         reaped_ = true;
-        exit_.maxRssKb = usage.ru_maxrss;
     }
     return exit_;
 }

@@ -17,7 +17,7 @@ struct ThreadTotals {
 };
 
 struct ExitTotals {
-    long maxRssKb = 0;
+    long peakRssKb = 0; // the program's own peak, read from /proc before it ends
     long long cpuUs = 0;
 };
 
@@ -34,7 +34,9 @@ public:
     long long startedUs() const { return startedUs_; }
     bool running();
     ThreadTotals totals() const;
-    // Ends the program (SIGTERM, then SIGKILL after a grace period) and reaps it.
+    // Ends the program (SIGTERM, then SIGKILL after a grace period) and reaps it. The peak
+    // memory is read first: the kernel's figure after the end would count the benchmark's own
+    // memory too, which the child had until it started the program.
     ExitTotals stop();
 
 private:

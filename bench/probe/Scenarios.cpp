@@ -118,7 +118,7 @@ Figures measureStartup(Desktop& desktop, Observer& screen, const Subject& who) {
             break;
         }
     out["frames"] = static_cast<double>(screen.frames().size());
-    out["rss"] = static_cast<double>(program.stop().maxRssKb) / 1024.0;
+    out["rss"] = static_cast<double>(program.stop().peakRssKb) / 1024.0;
     screen.settle(200, 5000);
     return out;
 }
