@@ -6,7 +6,6 @@
 #include "qt/Peer.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QIcon>
 
 #include <cstdio>
@@ -30,13 +29,12 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
         previousHandler(type, context, msg);
 }
 
+// The window carries the program's one icon, 32 px with 256 colours: every size on a window goes
+// to the X server as raw pixels at start (all six sizes were 358 KB, the most the program wrote
+// before its first paint), while task bars and menus take the larger sizes from the installed
+// hicolor icons, and window managers scale this one for the title bar.
 QIcon applicationIcon() {
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/mendora/icon.png"));
-    QDirIterator it(QStringLiteral(":/mendora/icons"));
-    while (it.hasNext())
-        icon.addFile(it.next());
-    return icon;
+    return QIcon(QStringLiteral(":/mendora/icon.png"));
 }
 } // namespace
 

@@ -29,11 +29,11 @@ if [ "${1:-}" = "--inside" ]; then
     done
     [ -n "$window" ] || fail "no visible window named \"Mendora 1.0\" within 10 s"
     echo "window $window: $(xwininfo -id "$window" | grep -E 'geometry' | sed 's/^ *//')"
-    # The icon the program embeds reaches the window manager as _NET_WM_ICON, one image per size.
+    # The icon the program embeds reaches the window manager as _NET_WM_ICON: the 32x32 one only,
+    # as the larger sizes come from the installed hicolor icons.
     icons="$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')"
     echo "window icons: $icons"
-    [[ "$icons" == *"Icon (32 x 32)"* ]] || fail "the main window has no 32x32 icon"
-    [[ "$icons" == *"Icon (16 x 16)"* ]] || fail "the main window has no 16x16 icon"
+    [ "$icons" = "Icon (32 x 32) " ] || fail "the main window's icon is not the 32x32 one alone: $icons"
     # Docks find the desktop entry of a window by its class: it must be the entry's StartupWMClass.
     class="$(xprop -id "$window" WM_CLASS | sed -n 's/.*= ".*", "\(.*\)"$/\1/p')"
     [ "$class" = "$4" ] || fail "window class is '$class', the desktop entry says '$4'"
