@@ -4,7 +4,7 @@
 // time on one X server, Mendora and the references taking turns; the long runs (a minute idle,
 // fifty ticks) each get an X server of their own and run side by side.
 // Usage: mendora-bench --mendora PATH --refs DIR [--runs N] [--jobs N] [--idle-seconds S]
-//                      [--ticks N] [--quick] [--only PARTS] [--pictures DIR]
+//                      [--ticks N] [--quick] [--only PARTS] [--pictures DIR] [--raw]
 #include "Scenarios.h"
 
 #include <poll.h>
@@ -33,6 +33,7 @@ struct Options {
     std::string only; // parts to run, comma-separated; all when empty
     std::string pictures;
     bool warmUp = true;
+    bool raw = false; // every run's figures too, not only the medians
 };
 
 [[noreturn]] void usage(const char* why) {
@@ -41,7 +42,7 @@ struct Options {
                  "usage: mendora-bench --mendora PATH --refs DIR [--runs N] [--jobs N]\n"
                  "                     [--idle-seconds S] [--ticks N] [--quick]\n"
                  "                     [--only startup,switch,countdown,all,idle,ticks]\n"
-                 "                     [--pictures DIR]\n",
+                 "                     [--pictures DIR] [--raw]\n",
                  why);
     std::exit(2);
 }
@@ -77,6 +78,8 @@ Options parse(int argc, char** argv) {
             o.durations.ticks = number();
         else if (a == "--only")
             o.only = "," + value() + ",";
+        else if (a == "--raw")
+            o.raw = true;
         else if (a == "--pictures")
             o.pictures = value();
         else if (a == "--quick") {
@@ -433,5 +436,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     print(series, o);
+    if (o.raw) {
+        std::printf("\nEvery run, in order:\n");
+        for (const auto& [part, subjects] : series)
+            for (const auto& [who, figures] : subjects)
+                for (const auto& [figure, values] : figures) {
+                    std::printf("%s / %s / %s:", part.c_str(), who.c_str(), figure.c_str());
+                    for (double v : values)
+                        std::printf(" %s", fmt(v).c_str());
+                    std::printf("\n");
+                }
+    }
     return 0;
 }
