@@ -7,12 +7,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 
 #include <cmath>
+#include <map>
 
 namespace platform {
 
@@ -57,8 +59,17 @@ QColor resolveColor(TColor color) {
     }
 }
 
+namespace {
+// Each designed face and the installed face it is drawn in, settled once at start.
+std::map<std::string, QString>& drawnFaces() {
+    static std::map<std::string, QString> faces;
+    return faces;
+}
+} // namespace
+
 QFont toQFont(const TFont& font) {
-    QFont f(toQt(font.Name()));
+    const auto drawn = drawnFaces().find(font.Name());
+    QFont f(drawn != drawnFaces().end() ? drawn->second : toQt(font.Name()));
     f.setPixelSize(std::max(1, font.Height()));
     f.setBold(font.Style().count(fsBold) != 0);
     f.setItalic(font.Style().count(fsItalic) != 0);
@@ -90,13 +101,19 @@ QIcon blankIcon() {
 void installFontSubstitutes() {
     // The designed faces are not on Linux desktops, and fontconfig's default fallback is some
     // 15 % wider than they are, which pushes the longest texts past their panels. Liberation
-    // Sans keeps the designed widths.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Arial Black"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                QStringLiteral("DejaVu Sans")});
+    // Sans keeps the designed widths. The widgets are given the installed face by name: asked
+    // for a face it does not have, Qt goes to fontconfig for that name's fallbacks and
+    // substitutions before it reaches the substitute, once for each face.
+    QString installed;
+    for (const char* candidate : {"Liberation Sans", "Arimo", "DejaVu Sans"})
+        if (QFontDatabase::hasFamily(QString::fromLatin1(candidate))) {
+            installed = QString::fromLatin1(candidate);
+            break;
+        }
+    if (installed.isEmpty())
+        return;
+    for (const char* designed : {"MS Sans Serif", "Arial Black"})
+        drawnFaces()[designed] = installed;
 }
 
 namespace {
