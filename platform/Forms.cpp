@@ -18,13 +18,6 @@
 
 namespace {
 
-// Most recently activated first; a window that hides while active hands activation to the
-// first visible window here.
-std::vector<TForm*>& activationOrder() {
-    static std::vector<TForm*> order;
-    return order;
-}
-
 Qt::WindowFlags flagsFor(TFormBorderStyle style) {
     switch (style) {
     case bsNone:
@@ -92,11 +85,8 @@ void FormWidget::resizeEvent(QResizeEvent*) {
 }
 
 void FormWidget::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-        auto& order = activationOrder();
-        std::erase(order, owner_);
-        order.insert(order.begin(), owner_);
-    }
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && Application)
+        Application->activated(owner_);
     if (e->type() == QEvent::WindowStateChange && Application &&
         Application->MainForm() == owner_) {
         const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
@@ -120,7 +110,8 @@ TForm::TForm() {
 }
 
 TForm::~TForm() {
-    std::erase(activationOrder(), this);
+    if (Application)
+        Application->forget(this);
     // Controls first, the last created first, while their widgets still exist.
     while (!components_.empty())
         components_.pop_back();
@@ -246,7 +237,7 @@ void TForm::showNative() {
     QWidget* w = peer_->widget;
     // The program has one task-bar button, the main window's.
     if (!Application || Application->MainForm() != this)
-        platform::keepOffTaskbar(w);
+        platform::keepOffTaskbar(w, windowState_ == wsMaximized && borderStyle_ == bsNone);
     if (windowState_ == wsMaximized && borderStyle_ == bsNone) {
         // Measured with Qt 6.4 on X11: the frameless window covers the whole screen, with a
         // window manager or without one, only when given the screen's geometry first.
@@ -287,7 +278,7 @@ void TForm::Hide() {
     w->hide();
     if (!wasActive)
         return;
-    for (TForm* next : activationOrder()) {
+    for (TForm* next : Application->ActivationOrder()) {
         QWidget* nw = next->peer_->widget;
         if (next != this && nw && nw->isVisible()) {
             nw->activateWindow();
@@ -309,7 +300,7 @@ void TForm::minimiseOthers() {
             minimisedWithMe_.push_back(f.get());
     }
     // Never-activated windows count as the least recently active.
-    const auto& order = activationOrder();
+    const auto& order = Application->ActivationOrder();
     const auto recency = [&order](TForm* f) { return std::find(order.begin(), order.end(), f); };
     std::stable_sort(minimisedWithMe_.begin(), minimisedWithMe_.end(),
                      [&](TForm* a, TForm* b) { return recency(a) > recency(b); });

@@ -15,11 +15,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
 class QMenu;
 class QMenuBar;
+class Clock;
 class TForm;
 class TMenuItem;
 
@@ -31,6 +33,44 @@ struct ControlPeer {
 };
 
 namespace platform {
+
+// --- The run (Session.cpp) ----------------------------------------------------------------------
+// Opens the desktop connection, creating Qt's application object unless one exists (the tests
+// make their own). Without a desktop, or when it cannot be reached, prints one line and exits 1.
+void startSession();
+void runEventLoop();
+void quitEventLoop();
+// Ends what startSession opened, the application object of Qt's last.
+void endSession();
+
+// What the window system needs told that Qt does not tell it. Off X11 it does nothing.
+class NativeWindowing {
+public:
+    virtual ~NativeWindowing() = default;
+    // The display connection is gone (another program closed it, or the server ended).
+    virtual bool connectionBroken() const { return false; }
+    virtual std::string displayName() const { return {}; }
+    // Leaves a window off the task bar; called before every show, since the window manager
+    // forgets it when the window is hidden. `fullScreen` says whether it is about to be shown
+    // full screen.
+    virtual void keepOffTaskbar(QWidget* window, bool fullScreen) {
+        (void)window;
+        (void)fullScreen;
+    }
+};
+std::unique_ptr<NativeWindowing> makeNativeWindowing();
+// Null outside a run.
+NativeWindowing* nativeWindowing();
+// Once the display connection has broken: one line naming the display, the first time only.
+void sayLostDisplay();
+
+// --- The application's look (Support.cpp) -----------------------------------------------------
+// Desktop file name, fonts, accessibility: once per run, before any window exists.
+void prepareApplication();
+// The main window carries the program's icon and, where a task bar names a button by its icon
+// name, the application title.
+void makeMainWindow(TForm* form, const std::string& title);
+void setTaskbarName(TForm* form, const std::string& title);
 
 QWidget* widgetOf(const TControl* control);
 // The top-level widget of a window.
@@ -45,6 +85,8 @@ QColor resolveColor(TColor color);
 QFont toQFont(const TFont& font);
 // The screen's pixels per inch, as font sizes in points are converted with it.
 int screenDpi();
+
+std::unique_ptr<Clock> makeRealClock();
 
 // Every handler runs through here. Whatever it throws ends it there; the error box is shown
 // once the handler has returned, and nothing reaches Qt.
@@ -64,9 +106,8 @@ void installAccessibility();
 // that has none, so these carry a fully transparent one instead.
 QIcon blankIcon();
 
-// Leaves a window other than the main one off the task bar; called before every show, since
-// the window manager forgets it when the window is hidden. Does nothing off X11.
-void keepOffTaskbar(QWidget* window);
+// Leaves a window other than the main one off the task bar (see NativeWindowing).
+void keepOffTaskbar(QWidget* window, bool fullScreen = false);
 
 // The arrow keys: moves the focus from `from` to the next (or previous) visible button or panel
 // of the same parent, in tab order, round the end. True when the key was one of the arrows.

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -15,6 +17,36 @@
 #include <cmath>
 
 namespace platform {
+
+namespace {
+QIcon applicationIcon() {
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/mendora/icon.png"));
+    QDirIterator it(QStringLiteral(":/mendora/icons"));
+    while (it.hasNext())
+        icon.addFile(it.next());
+    return icon;
+}
+} // namespace
+
+void prepareApplication() {
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Mendora"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    installFontSubstitutes();
+    installAccessibility();
+}
+
+void makeMainWindow(TForm* form, const std::string& title) {
+    // Only the main window carries the icon; dialog-framed windows show none.
+    windowOf(form)->setWindowIcon(applicationIcon());
+    setTaskbarName(form, title);
+}
+
+void setTaskbarName(TForm* form, const std::string& title) {
+    // The program's task-bar button is the main window's; where a task bar names a button by
+    // the window's icon name (iconified windows, window lists), it reads the application title.
+    windowOf(form)->setWindowIconText(toQt(title));
+}
 
 QWidget* widgetOf(const TControl* control) {
     return control && control->Peer() ? control->Peer()->widget.data() : nullptr;
