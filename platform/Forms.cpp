@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -67,6 +68,11 @@ void FormWidget::layoutParts() {
     if (menuBar_)
         menuBar_->setGeometry(0, 0, width(), mb);
     client_->setGeometry(0, mb, width(), height() - mb);
+}
+
+void FormWidget::dropNativeWindow() {
+    hide();
+    destroy();
 }
 
 void FormWidget::closeEvent(QCloseEvent* e) {
@@ -179,21 +185,63 @@ void TForm::SetColor(TColor color) {
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
     borderStyle_ = style;
-    QWidget* w = peer_->widget;
-    // Changing the flags of a shown window unmaps it; it is shown again in its present state.
-    w->setWindowFlags(flagsFor(style));
-    if (style == bsDialog)
-        w->setWindowIcon(platform::blankIcon());
-    applyGeometry();
-    if (visible_ && !loading_)
-        showNative();
+    frameChanged();
 }
 
 void TForm::SetWindowState(TWindowState state) {
     windowState_ = state;
+    frameChanged();
+}
+
+bool TForm::fullScreenLook() const {
+    return windowState_ == wsMaximized && borderStyle_ == bsNone;
+}
+
+// A shown window takes its new frame or state once the handler that changed it has returned:
+// a handler that sets both (the countdown's switch to its full-screen look) changes the window
+// on the screen once, not once per property.
+void TForm::frameChanged() {
+    QWidget* w = peer_->widget;
+    if (loading_ || !w->isVisible()) {
+        applyFrame();
+        return;
+    }
+    platform::afterHandler(w, [this] { updateShownFrame(); });
+}
+
+void TForm::applyFrame() {
+    QWidget* w = peer_->widget;
+    const Qt::WindowFlags flags = flagsFor(borderStyle_);
+    if (w->windowFlags() != flags) {
+        // On a shown window this unmaps it; the caller shows it again.
+        w->setWindowFlags(flags);
+        if (borderStyle_ == bsDialog)
+            w->setWindowIcon(platform::blankIcon());
+    }
     applyGeometry();
-    if (visible_ && !loading_)
-        showNative();
+}
+
+void TForm::updateShownFrame() {
+    QWidget* w = peer_->widget;
+    if (!w->isVisible()) {
+        applyFrame();
+        return;
+    }
+    const Qt::WindowFlags flags = flagsFor(borderStyle_);
+    platform::NativeWindowing* native = platform::nativeWindowing();
+    if (w->windowFlags() != flags && fullScreenLook() && native &&
+        native->windowManagerDoesFullScreen()) {
+        // The window manager takes the window to full screen as it stands; telling it the new
+        // frame in place spares the unmap and map a change of flags costs, during which the
+        // desktop would show through.
+        w->overrideWindowFlags(flags);
+        if (QWindow* handle = w->windowHandle())
+            handle->setFlags(flags);
+        applyGeometry();
+    } else {
+        applyFrame();
+    }
+    showNative();
 }
 
 void TForm::SetMenu(TMainMenu* menu) {
@@ -234,14 +282,18 @@ void TForm::place() {
 }
 
 void TForm::showNative() {
-    QWidget* w = peer_->widget;
+    auto* w = static_cast<FormWidget*>(peer_->widget.data());
+    platform::NativeWindowing* native = platform::nativeWindowing();
     // The program has one task-bar button, the main window's.
     if (!Application || Application->MainForm() != this)
-        platform::keepOffTaskbar(w, windowState_ == wsMaximized && borderStyle_ == bsNone);
-    if (windowState_ == wsMaximized && borderStyle_ == bsNone) {
-        // Measured with Qt 6.4 on X11: the frameless window covers the whole screen, with a
-        // window manager or without one, only when given the screen's geometry first.
-        w->setGeometry(screenRect(w));
+        platform::keepOffTaskbar(w, fullScreenLook());
+    if (fullScreenLook()) {
+        // Measured with Qt 6.4 on X11: a window that is not on the screen yet covers the whole
+        // screen, with a window manager or without one, only when given the screen's geometry
+        // first. A window on the screen is taken to full screen by the window manager; given
+        // the geometry first, it would show at the screen's size still framed for a moment.
+        if (!w->isVisible() || !native || !native->windowManagerDoesFullScreen())
+            w->setGeometry(screenRect(w));
         w->showFullScreen();
     } else if (windowState_ == wsMaximized) {
         w->showMaximized();
@@ -250,6 +302,21 @@ void TForm::showNative() {
     } else {
         w->showNormal();
     }
+    if (platform::NativeWindowing* native = platform::nativeWindowing())
+        native->watch(w, [this] { platform::dispatch([this] { nativeWindowLost(); }); });
+}
+
+// Another program destroyed the window's native window. The main window ends the program, as
+// closing it does; any other is hidden as a close request would hide it, and its next show
+// makes it anew in the state it was left in.
+void TForm::nativeWindowLost() {
+    if (Application && Application->MainForm() == this) {
+        Close();
+        return;
+    }
+    static_cast<FormWidget*>(peer_->widget.data())->dropNativeWindow();
+    visible_ = false;
+    activateNext();
 }
 
 void TForm::Show() {
@@ -276,8 +343,11 @@ void TForm::Hide() {
     const bool wasActive = w->isActiveWindow();
     visible_ = false;
     w->hide();
-    if (!wasActive)
-        return;
+    if (wasActive)
+        activateNext();
+}
+
+void TForm::activateNext() {
     for (TForm* next : Application->ActivationOrder()) {
         QWidget* nw = next->peer_->widget;
         if (next != this && nw && nw->isVisible()) {

@@ -69,6 +69,12 @@ private:
     friend class FormWidget;
     void minimiseOthers();
     void restoreOthers();
+    void activateNext();
+    void nativeWindowLost();
+    bool fullScreenLook() const;
+    void frameChanged();
+    void applyFrame();
+    void updateShownFrame();
 
     std::vector<std::unique_ptr<TComponent>> components_;
     int clientWidth_ = 0, clientHeight_ = 0;

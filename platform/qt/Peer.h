@@ -57,6 +57,16 @@ public:
         (void)window;
         (void)fullScreen;
     }
+    // The window manager turns a shown window full screen when asked (EWMH, a Wayland
+    // compositor); without one (X11 without a window manager, the framebuffer and offscreen
+    // platforms), the window has to cover the screen by itself.
+    virtual bool windowManagerDoesFullScreen() const;
+    // Calls `lost` (through the event loop) when another program destroys the window's native
+    // window while Qt still holds it; called at every show, since the native window can change.
+    virtual void watch(QWidget* window, std::function<void()> lost) {
+        (void)window;
+        (void)lost;
+    }
 };
 std::unique_ptr<NativeWindowing> makeNativeWindowing();
 // Null outside a run.
@@ -92,6 +102,11 @@ std::unique_ptr<Clock> makeRealClock();
 // once the handler has returned, and nothing reaches Qt.
 void dispatch(const std::function<void()>& handler);
 void dispatchEvent(const TNotifyEvent& event, TObject* sender);
+// Runs `update` once the handler now running has returned (at once when none is), once per
+// `context` however often it is asked for; nothing runs for a context destroyed meanwhile.
+void afterHandler(QObject* context, std::function<void()> update);
+// Runs what afterHandler holds; before a modal loop opens, so that the screen is up to date.
+void runAfterHandlers();
 // Shows the error box now, modal to the program.
 void showErrorBox(const std::string& message);
 // A test can watch the error box instead of having it open.
@@ -180,6 +195,9 @@ public:
     QMenuBar* menuBar() const { return menuBar_; }
     QMenuBar* ensureMenuBar();
     int menuBarHeight() const;
+
+    // Forgets a native window that another program destroyed, so that the next show makes one.
+    void dropNativeWindow();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

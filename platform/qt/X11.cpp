@@ -60,6 +60,7 @@ public:
     explicit X11Windowing(xcb_connection_t* c)
         : c_(c), root_(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root),
           netSupported_(internAtom(c, "_NET_SUPPORTED")),
+          supportingWmCheck_(internAtom(c, "_NET_SUPPORTING_WM_CHECK")),
           netWmState_(internAtom(c, "_NET_WM_STATE")),
           skipTaskbar_(internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR")),
           fullScreen_(internAtom(c, "_NET_WM_STATE_FULLSCREEN")) {
@@ -71,6 +72,8 @@ public:
         if (qGuiApp)
             qGuiApp->removeNativeEventFilter(this);
     }
+
+    bool windowManagerDoesFullScreen() const override { return windowManagerSupports(fullScreen_); }
 
     bool connectionBroken() const override { return xcb_connection_has_error(c_) != 0; }
 
@@ -113,10 +116,19 @@ public:
         case XCB_PROPERTY_NOTIFY:
             stateChanged(*static_cast<const xcb_property_notify_event_t*>(message));
             break;
+        case XCB_DESTROY_NOTIFY:
+            destroyed(static_cast<const xcb_destroy_notify_event_t*>(message)->window);
+            break;
         default:
             break;
         }
         return false;
+    }
+
+    void watch(QWidget* window, std::function<void()> lost) override {
+        Watched& entry = watched_[static_cast<xcb_window_t>(window->winId())];
+        entry.window = window;
+        entry.lost = std::move(lost);
     }
 
 private:
@@ -124,7 +136,23 @@ private:
         QPointer<QWidget> window;
         bool keepOffTaskbar = false;
         int asksLeft = 0;
+        std::function<void()> lost;
     };
+
+    // Qt destroys native windows of its own when it changes a window's flags or deletes it; it
+    // has let go of them by the time the notice arrives. A window Qt still holds was destroyed
+    // by another program (xkill -frame, a window manager's forced close, a test tool).
+    void destroyed(xcb_window_t id) {
+        const auto it = watched_.find(id);
+        if (it == watched_.end())
+            return;
+        const QPointer<QWidget> window = it->second.window;
+        std::function<void()> lost = std::move(it->second.lost);
+        watched_.erase(it);
+        if (!window || !lost || window->internalWinId() != id)
+            return;
+        QTimer::singleShot(0, window, std::move(lost));
+    }
 
     static bool contains(const std::vector<xcb_atom_t>& atoms, xcb_atom_t atom) {
         return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
@@ -144,8 +172,22 @@ private:
 
     std::vector<xcb_atom_t> stateOf(xcb_window_t id) const { return atomList(id, netWmState_); }
 
+    // A window manager that has left (or crashed) can leave its _NET_SUPPORTED behind; only
+    // one whose check window still exists is asked.
     bool windowManagerSupports(xcb_atom_t atom) const {
-        return netSupported_ != XCB_ATOM_NONE && contains(atomList(root_, netSupported_), atom);
+        if (netSupported_ == XCB_ATOM_NONE || supportingWmCheck_ == XCB_ATOM_NONE)
+            return false;
+        const xcb_get_property_cookie_t cookie =
+            xcb_get_property(c_, 0, root_, supportingWmCheck_, XCB_ATOM_WINDOW, 0, 1);
+        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c_, cookie, nullptr),
+                                              &std::free);
+        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
+            return false;
+        const xcb_window_t check =
+            *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+        Reply<xcb_get_geometry_reply_t> alive(
+            xcb_get_geometry_reply(c_, xcb_get_geometry(c_, check), nullptr), &std::free);
+        return alive && contains(atomList(root_, netSupported_), atom);
     }
 
     void stateChanged(const xcb_property_notify_event_t& change) {
@@ -188,6 +230,7 @@ private:
     xcb_connection_t* c_;
     xcb_window_t root_;
     xcb_atom_t netSupported_;
+    xcb_atom_t supportingWmCheck_;
     xcb_atom_t netWmState_;
     xcb_atom_t skipTaskbar_;
     xcb_atom_t fullScreen_;
@@ -197,6 +240,13 @@ private:
 
 } // namespace
 #endif
+
+bool NativeWindowing::windowManagerDoesFullScreen() const {
+    static const QStringList alone{QStringLiteral("offscreen"), QStringLiteral("minimal"),
+                                   QStringLiteral("linuxfb"),   QStringLiteral("eglfs"),
+                                   QStringLiteral("vnc"),       QStringLiteral("vkkhrdisplay")};
+    return !alone.contains(QGuiApplication::platformName());
+}
 
 std::unique_ptr<NativeWindowing> makeNativeWindowing() {
 #if defined(MENDORA_HAVE_XCB)
