@@ -381,14 +381,23 @@ void TForm::minimiseOthers() {
 void TForm::restoreOthers() {
     std::vector<TForm*> back;
     back.swap(minimisedWithMe_);
+    std::vector<QWidget*> shown;
     for (TForm* f : back)
         // A window that hid itself meanwhile (its countdown ended) stays hidden.
-        if (f->visible_ && platform::windowOf(f))
+        if (f->visible_ && platform::windowOf(f)) {
             f->showNative();
-    if (QWidget* w = peer_->widget; w && !back.empty()) {
-        w->raise();
-        w->activateWindow();
-    }
+            shown.push_back(platform::windowOf(f));
+        }
+    if (shown.empty())
+        return;
+    // The main window, which the user brought back, ends on top and active. The window
+    // manager may hand the focus to each window it maps again, so the activation waits until
+    // they are all back on the screen.
+    QWidget* target = peer_->widget;
+    platform::whenExposed(shown, target, [target] {
+        target->raise();
+        target->activateWindow();
+    });
 }
 
 void TForm::Close() {

@@ -128,6 +128,11 @@ void keepOffTaskbar(QWidget* window, bool fullScreen = false);
 // of the same parent, in tab order, round the end. True when the key was one of the arrows.
 bool arrowFocus(TControl* from, int key);
 
+// Calls `then` once every one of `windows` is on the screen (exposed), or after a second at
+// most; not at all when `context` has gone by then.
+void whenExposed(const std::vector<QWidget*>& windows, QWidget* context,
+                 std::function<void()> then);
+
 // Centres a top-level window, frame included, on its screen (left and top edges not off it).
 void centreOnScreen(QWidget* window);
 QPoint centredFrameTopLeft(const QWidget* window, QSize frame);
