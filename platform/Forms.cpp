@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -88,6 +89,25 @@ void FormWidget::paintEvent(QPaintEvent*) {
 
 void FormWidget::resizeEvent(QResizeEvent*) {
     layoutParts();
+    // Where the window manager was let resize a single-bordered window so that it can maximise
+    // it, a size set by dragging the border is taken back once the drag rests. The wait lets a
+    // maximise or restore settle first: its new state may come after its new size.
+    if (owner_->BorderStyle() == bsSingle && owner_->WindowState() == wsNormal) {
+        if (!keepSize_) {
+            keepSize_ = new QTimer(this);
+            keepSize_->setSingleShot(true);
+            keepSize_->setInterval(150);
+            connect(keepSize_, &QTimer::timeout, this, [this] {
+                const QSize designed(owner_->Width(), owner_->Height());
+                if (isVisible() &&
+                    !(windowState() &
+                      (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+                    size() != designed)
+                    resize(designed);
+            });
+        }
+        keepSize_->start();
+    }
 }
 
 void FormWidget::changeEvent(QEvent* e) {
@@ -161,7 +181,15 @@ void TForm::applyGeometry() {
     const QSize designed(clientWidth_, clientHeight_ + w->menuBarHeight());
     width_ = designed.width();
     height_ = designed.height();
-    if (windowState_ == wsNormal && borderStyle_ != bsSizeable) {
+    platform::NativeWindowing* native = platform::nativeWindowing();
+    if (windowState_ == wsNormal && borderStyle_ == bsSingle && native &&
+        native->canForbidDragResize()) {
+        // Maximisable: the frame hints, not the size hints, keep the border from being dragged.
+        w->setMinimumSize(designed);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (!w->isMaximized())
+            w->resize(designed);
+    } else if (windowState_ == wsNormal && borderStyle_ != bsSizeable) {
         w->setFixedSize(designed);
     } else {
         w->setMinimumSize(0, 0);
@@ -287,6 +315,8 @@ void TForm::showNative() {
     // The program has one task-bar button, the main window's.
     if (!Application || Application->MainForm() != this)
         platform::keepOffTaskbar(w, fullScreenLook());
+    if (borderStyle_ == bsSingle && native && native->canForbidDragResize())
+        native->forbidDragResize(w);
     if (fullScreenLook()) {
         // Measured with Qt 6.4 on X11: a window that is not on the screen yet covers the whole
         // screen, with a window manager or without one, only when given the screen's geometry

@@ -21,6 +21,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QTimer;
 class Clock;
 class TForm;
 class TMenuItem;
@@ -61,6 +62,12 @@ public:
     // compositor); without one (X11 without a window manager, the framebuffer and offscreen
     // platforms), the window has to cover the screen by itself.
     virtual bool windowManagerDoesFullScreen() const;
+    // A single-bordered window can be minimised, maximised and closed but not resized by
+    // dragging its border. Where the window manager decides per window which of these it
+    // offers, the window's frame hints say so (forbidDragResize, before every show) and its
+    // size hints leave it maximisable; elsewhere the window keeps a fixed size.
+    virtual bool canForbidDragResize() const { return false; }
+    virtual void forbidDragResize(QWidget* window) { (void)window; }
     // Calls `lost` (through the event loop) when another program destroys the window's native
     // window while Qt still holds it; called at every show, since the native window can change.
     virtual void watch(QWidget* window, std::function<void()> lost) {
@@ -216,4 +223,5 @@ private:
     TForm* owner_;
     QWidget* client_;
     QMenuBar* menuBar_ = nullptr;
+    QTimer* keepSize_ = nullptr;
 };

@@ -63,7 +63,10 @@ public:
           supportingWmCheck_(internAtom(c, "_NET_SUPPORTING_WM_CHECK")),
           netWmState_(internAtom(c, "_NET_WM_STATE")),
           skipTaskbar_(internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR")),
-          fullScreen_(internAtom(c, "_NET_WM_STATE_FULLSCREEN")) {
+          fullScreen_(internAtom(c, "_NET_WM_STATE_FULLSCREEN")),
+          allowedActions_(internAtom(c, "_NET_WM_ALLOWED_ACTIONS")),
+          maximizeHorz_(internAtom(c, "_NET_WM_ACTION_MAXIMIZE_HORZ")),
+          motifHints_(internAtom(c, "_MOTIF_WM_HINTS")) {
         qGuiApp->installNativeEventFilter(this);
         previousIoHandler_ = XSetIOErrorHandler(connectionLost);
     }
@@ -74,6 +77,18 @@ public:
     }
 
     bool windowManagerDoesFullScreen() const override { return windowManagerSupports(fullScreen_); }
+
+    bool canForbidDragResize() const override { return windowManagerSupports(maximizeHorz_); }
+
+    void forbidDragResize(QWidget* window) override {
+        if (motifHints_ == XCB_ATOM_NONE)
+            return;
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        Watched& entry = watched_[id];
+        entry.window = window;
+        entry.singleBorder = true;
+        writeMotifHints(id, entry.resizable);
+    }
 
     bool connectionBroken() const override { return xcb_connection_has_error(c_) != 0; }
 
@@ -113,9 +128,14 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         switch (event->response_type & 0x7f) {
-        case XCB_PROPERTY_NOTIFY:
-            stateChanged(*static_cast<const xcb_property_notify_event_t*>(message));
+        case XCB_PROPERTY_NOTIFY: {
+            const auto& change = *static_cast<const xcb_property_notify_event_t*>(message);
+            if (change.atom == netWmState_)
+                stateChanged(change);
+            else if (change.atom == allowedActions_)
+                actionsChanged(change.window);
             break;
+        }
         case XCB_DESTROY_NOTIFY:
             destroyed(static_cast<const xcb_destroy_notify_event_t*>(message)->window);
             break;
@@ -134,6 +154,8 @@ public:
 private:
     struct Watched {
         QPointer<QWidget> window;
+        bool singleBorder = false;
+        bool resizable = false;
         bool keepOffTaskbar = false;
         int asksLeft = 0;
         std::function<void()> lost;
@@ -190,9 +212,38 @@ private:
         return alive && contains(atomList(root_, netSupported_), atom);
     }
 
-    void stateChanged(const xcb_property_notify_event_t& change) {
-        if (change.atom != netWmState_)
+    // The frame functions and decorations in the Motif hints: Qt always offers resizing for a
+    // framed window.
+    void writeMotifHints(xcb_window_t id, bool resizable) {
+        constexpr uint32_t functions = 1, decorations = 2;
+        constexpr uint32_t funcResize = 2, funcMove = 4, funcMinimize = 8, funcMaximize = 16,
+                           funcClose = 32;
+        constexpr uint32_t decorBorder = 2, decorTitle = 8, decorMenu = 16, decorMinimize = 32,
+                           decorMaximize = 64;
+        const uint32_t hints[5] = {
+            functions | decorations,
+            funcMove | funcMinimize | funcMaximize | funcClose | (resizable ? funcResize : 0),
+            decorBorder | decorTitle | decorMenu | decorMinimize | decorMaximize, 0, 0};
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id, motifHints_, motifHints_, 32, 5, hints);
+        xcb_flush(c_);
+    }
+
+    // Some window managers (openbox) offer maximising only to windows they may also resize,
+    // and draw the maximise box all the same. There the window lets them resize it, so that
+    // the box works, and takes back any size but its own while it is not maximised.
+    void actionsChanged(xcb_window_t id) {
+        const auto it = watched_.find(id);
+        if (it == watched_.end() || !it->second.singleBorder || !it->second.window ||
+            it->second.resizable)
             return;
+        const std::vector<xcb_atom_t> actions = atomList(id, allowedActions_);
+        if (actions.empty() || contains(actions, maximizeHorz_))
+            return;
+        it->second.resizable = true;
+        writeMotifHints(id, true);
+    }
+
+    void stateChanged(const xcb_property_notify_event_t& change) {
         const auto it = watched_.find(change.window);
         if (it == watched_.end())
             return;
@@ -234,6 +285,9 @@ private:
     xcb_atom_t netWmState_;
     xcb_atom_t skipTaskbar_;
     xcb_atom_t fullScreen_;
+    xcb_atom_t allowedActions_;
+    xcb_atom_t maximizeHorz_;
+    xcb_atom_t motifHints_;
     std::map<xcb_window_t, Watched> watched_;
     XIOErrorHandler previousIoHandler_ = nullptr;
 };
