@@ -1,12 +1,13 @@
 # SPDX-License-Identifier: MIT
 # The Debian package: `cpack -G DEB` in the build directory (or the `package` target) makes
 # mendora_<version>_<arch>.deb from the install rules, installed under /usr.
-# Needs MENDORA_VERSION, MENDORA_PROGRAMMER and MENDORA_HOMEPAGE from resources/CMakeLists.txt.
+# Needs MENDORA_VERSION, MENDORA_PROGRAMMER and MENDORA_HOMEPAGE from resources/CMakeLists.txt and
+# MENDORA_MAINTAINER from Documents.cmake.
 
 set(CPACK_PACKAGE_NAME "mendora")
 set(CPACK_PACKAGE_VERSION "${MENDORA_VERSION}")
 set(CPACK_PACKAGE_VENDOR "${MENDORA_PROGRAMMER}")
-set(CPACK_PACKAGE_CONTACT "${MENDORA_PROGRAMMER} <tolvenar@example.org>")
+set(CPACK_PACKAGE_CONTACT "${MENDORA_MAINTAINER}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${MENDORA_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION

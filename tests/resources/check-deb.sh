@@ -77,7 +77,10 @@ for path in ./usr/bin/mendora \
     ./usr/share/icons/hicolor/64x64/apps/org.example.Mendora.png \
     ./usr/share/icons/hicolor/128x128/apps/org.example.Mendora.png \
     ./usr/share/icons/hicolor/256x256/apps/org.example.Mendora.png \
-    ./usr/share/icons/hicolor/scalable/apps/org.example.Mendora.svg; do
+    ./usr/share/icons/hicolor/scalable/apps/org.example.Mendora.svg \
+    ./usr/share/doc/mendora/copyright \
+    ./usr/share/doc/mendora/changelog.gz \
+    ./usr/share/man/man1/mendora.1.gz; do
     grep -qx "$path" <<<"$contents" || fail "package lacks $path"
 done
 # Everything lives under /usr; nothing of the build tree or the tests comes along.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Installs the build tree with `cmake --install` into a fresh prefix (with a blank in its path)
-// and checks what a desktop finds there: the binary, a valid desktop entry, the hicolor icons the
-// entry names and a valid AppStream metainfo file that speaks of the same program.
+// and checks what a desktop and a reader find there: the binary, a valid desktop entry, the
+// hicolor icons the entry names, a valid AppStream metainfo file that speaks of the same program,
+// the copyright file with the licence, the changelog and the manual page.
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <utility>
 
 namespace {
 
@@ -22,9 +25,11 @@ struct Run {
     QString output;
 };
 
-Run run(const QString& program, const QStringList& args) {
+Run run(const QString& program, const QStringList& args,
+        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setProcessEnvironment(env);
     p.start(program, args);
     Run r;
     if (!p.waitForFinished(50000)) {
@@ -152,6 +157,9 @@ private slots:
     void metainfo();
     void metainfoScreenshots();
     void metainfoValidates();
+    void copyrightCarriesTheLicence();
+    void changelog();
+    void manualPage();
 
 private:
     QString path(const QString& relative) const { return prefix_.filePath(relative); }
@@ -160,6 +168,10 @@ private:
     }
     QString metainfoPath() const {
         return path(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kId));
+    }
+
+    QString docPath(const QString& name) const {
+        return path(QStringLiteral("share/doc/mendora/") + name);
     }
 
     QTemporaryDir prefix_{QDir::tempPath() + QStringLiteral("/mendora prefix-XXXXXX")};
@@ -282,6 +294,70 @@ void tst_Install::metainfoValidates() {
     const Run r = run(QStringLiteral(MENDORA_APPSTREAMCLI),
                       {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfoPath()});
     QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+}
+
+void tst_Install::copyrightCarriesTheLicence() {
+    QFile copyright(docPath(QStringLiteral("copyright")));
+    QVERIFY(copyright.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(copyright.readAll()).split(u'\n');
+    QCOMPARE(lines.value(0),
+             QStringLiteral(
+                 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+    QVERIFY(lines.contains(QStringLiteral("Files: *")));
+    QVERIFY(lines.contains(QStringLiteral("Copyright: 2026 Tolvenar")));
+
+    // The licence paragraph, read back as the format says: one blank less, " ." an empty line.
+    const qsizetype at = lines.indexOf(QStringLiteral("License: Expat"));
+    QVERIFY(at > 0);
+    QStringList terms;
+    for (qsizetype i = at + 1; i < lines.size() && lines[i].startsWith(u' '); ++i)
+        terms << (lines[i] == u" ." ? QString() : lines[i].mid(1));
+    QFile licence(QStringLiteral(MENDORA_SOURCE_DIR "/LICENSE"));
+    QVERIFY(licence.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(licence.readAll());
+    QVERIFY(text.contains(QStringLiteral("Copyright (c) 2026 Tolvenar\n")));
+    QCOMPARE(terms.join(u'\n'), text.mid(text.indexOf(QStringLiteral("Permission "))).trimmed());
+}
+
+void tst_Install::changelog() {
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString plain = scratch.filePath(QStringLiteral("changelog"));
+    const Run gunzip =
+        run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("gzip -dc \"$0\" > \"$1\""),
+                                   docPath(QStringLiteral("changelog.gz")), plain});
+    QVERIFY2(gunzip.exitCode == 0, qPrintable(gunzip.output));
+    // Debian's own parser: the newest entry is this version, with a maintainer and a valid date.
+    for (const auto& [field, expected] :
+         {std::pair{"Version", kVersion}, std::pair{"Source", QStringLiteral("mendora")},
+          std::pair{"Maintainer", QStringLiteral("Tolvenar <tolvenar@example.org>")},
+          std::pair{"Timestamp", QStringLiteral("1797595200")}}) {
+        const Run r = run(
+            QStringLiteral(MENDORA_DPKG_PARSECHANGELOG),
+            {QStringLiteral("-l"), plain, QStringLiteral("--show-field"), QLatin1String(field)});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        QCOMPARE(r.output.trimmed(), expected);
+    }
+}
+
+void tst_Install::manualPage() {
+    const QString page = path(QStringLiteral("share/man/man1/mendora.1.gz"));
+    QVERIFY(QFileInfo::exists(page));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+    // man reports groff's complaints about the page on its error output, merged in here.
+    const Run r = run(QStringLiteral(MENDORA_MAN),
+                      {QStringLiteral("--warnings"), QStringLiteral("-l"), page}, env);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    QVERIFY2(!r.output.contains(QStringLiteral("warning")), qPrintable(r.output));
+    for (const char* heading :
+         {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "FILES", "EXIT STATUS"}) {
+        QVERIFY2(r.output.contains(QStringLiteral("\n%1\n").arg(QLatin1String(heading))), heading);
+    }
+    for (const char* variable :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR"})
+        QVERIFY2(r.output.contains(QStringLiteral("\n       %1\n").arg(QLatin1String(variable))),
+                 variable);
 }
 
 QTEST_GUILESS_MAIN(tst_Install)
