@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -73,8 +74,7 @@ struct Metainfo {
     QString launchable;
     QString binary;
     QStringList releases;
-    QStringList screenshots;
-    QString defaultScreenshot;
+    QStringList urls; // <url> and screenshot <image> addresses
     bool contentRating = false;
     QString error;
 };
@@ -88,7 +88,6 @@ Metainfo readMetainfo(const QString& path) {
     }
     QXmlStreamReader xml(&f);
     QStringList stack;
-    bool inDefault = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
@@ -102,14 +101,10 @@ Metainfo readMetainfo(const QString& path) {
                 m.releases << attr.value(QLatin1String("version")).toString();
             } else if (tag == u"content_rating") {
                 m.contentRating = attr.value(QLatin1String("type")).startsWith(u"oars-");
-            } else if (tag == u"screenshot") {
-                inDefault = attr.value(QLatin1String("type")) == u"default";
-            } else if (tag == u"image" && parent == u"screenshot") {
-                const QString url = xml.readElementText();
+            } else if ((tag == u"url" && parent == u"component") ||
+                       (tag == u"image" && parent == u"screenshot")) {
+                m.urls << xml.readElementText();
                 stack.removeLast();
-                m.screenshots << url;
-                if (inDefault)
-                    m.defaultScreenshot = url;
             } else if (parent == u"component" && (tag == u"id" || tag == u"name" ||
                                                   tag == u"summary" || tag == u"launchable")) {
                 // Translated names and summaries carry xml:lang; only the untranslated one counts.
@@ -155,7 +150,7 @@ private slots:
     void hicolorIcons();
     void scalableIcon();
     void metainfo();
-    void metainfoScreenshots();
+    void metainfoNamesNoPlaceholderAddress();
     void metainfoValidates();
     void copyrightCarriesTheLicence();
     void changelog();
@@ -205,6 +200,8 @@ void tst_Install::desktopEntry_data() {
     QTest::newRow("Exec") << "Exec"
                           << "mendora";
     QTest::newRow("Icon") << "Icon" << kId;
+    QTest::newRow("Keywords") << "Keywords"
+                              << "healing;past healing;countdown;timer;coding;";
     QTest::newRow("Terminal") << "Terminal"
                               << "false";
     QTest::newRow("X-Mendora-Version") << "X-Mendora-Version" << kVersion;
@@ -248,7 +245,18 @@ void tst_Install::hicolorIcons() {
     const QImage image(file);
     QVERIFY2(!image.isNull(), qPrintable(file));
     QCOMPARE(image.size(), QSize(size, size));
+    // Full colour with smooth edges: a palette picture with on/off transparency looks stepped on
+    // a dark panel.
+    QVERIFY2(image.format() != QImage::Format_Indexed8, "a palette image");
     QVERIFY(image.hasAlphaChannel());
+    bool partlyTransparent = false;
+    for (int y = 0; y < size && !partlyTransparent; ++y) {
+        for (int x = 0; x < size && !partlyTransparent; ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            partlyTransparent = alpha > 0 && alpha < 255;
+        }
+    }
+    QVERIFY2(partlyTransparent, "no pixel between transparent and opaque: stepped edges");
 }
 
 void tst_Install::scalableIcon() {
@@ -279,21 +287,26 @@ void tst_Install::metainfo() {
     QVERIFY(m.contentRating);
 }
 
-void tst_Install::metainfoScreenshots() {
+void tst_Install::metainfoNamesNoPlaceholderAddress() {
+    // The project has no address of its own: software centres would show a page or pictures that
+    // are not there, and the validator fails them once it may look them up.
     const Metainfo m = readMetainfo(metainfoPath());
-    QStringList expected;
-    for (const char* name : {"main", "healing", "healing-fullscreen", "coding", "about", "help"}) {
-        expected << QStringLiteral("https://example.org/mendora/screenshots/%1.png")
-                        .arg(QLatin1String(name));
-    }
-    QCOMPARE(m.screenshots, expected);
-    QCOMPARE(m.defaultScreenshot, expected.first());
+    QVERIFY2(m.error.isEmpty(), qPrintable(m.error));
+    const QRegularExpression reserved(
+        QStringLiteral(R"(^\w+://([^/]*\.)?example\.(org|com|net)(/|$))"));
+    for (const QString& url : m.urls)
+        QVERIFY2(!reserved.match(url).hasMatch(), qPrintable(url));
 }
 
 void tst_Install::metainfoValidates() {
     const Run r = run(QStringLiteral(MENDORA_APPSTREAMCLI),
-                      {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfoPath()});
+                      {QStringLiteral("validate"), QStringLiteral("--pedantic"),
+                       QStringLiteral("--no-net"), metainfoPath()});
     QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    // Infos and pedantic hints may stay (see the README); warnings and errors may not.
+    const QRegularExpression problem(QStringLiteral("^[WE]: "),
+                                     QRegularExpression::MultilineOption);
+    QVERIFY2(!problem.match(r.output).hasMatch(), qPrintable(r.output));
 }
 
 void tst_Install::copyrightCarriesTheLicence() {
