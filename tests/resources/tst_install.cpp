@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Installs the build tree with `cmake --install` into a fresh prefix (with a blank in its path)
-// and checks what a desktop and a reader find there: the binary, a valid desktop entry, the
-// hicolor icons the entry names, a valid AppStream metainfo file that speaks of the same program,
-// the copyright file with the licence, the changelog and the manual page.
+// Installs the build tree with scripts/install.sh, as the README says, into a fresh prefix (with a
+// blank in its path) and checks what a desktop and a reader find there: the binary, a valid
+// desktop entry, the hicolor icons the entry names, a valid AppStream metainfo file that speaks of
+// the same program, the copyright file with the licence, the changelog and the manual page.
 
 #include <QDir>
 #include <QFile>
@@ -175,9 +175,11 @@ private:
 
 void tst_Install::initTestCase() {
     QVERIFY(prefix_.isValid());
-    const Run r = run(QStringLiteral(MENDORA_CMAKE),
-                      {QStringLiteral("--install"), QStringLiteral(MENDORA_BUILD_DIR),
-                       QStringLiteral("--prefix"), prefix_.path()});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MENDORA_BUILD_DIR"), QStringLiteral(MENDORA_BUILD_DIR));
+    const Run r =
+        run(QStringLiteral(MENDORA_BASH),
+            {QStringLiteral(MENDORA_SOURCE_DIR "/scripts/install.sh"), prefix_.path()}, env);
     QVERIFY2(r.exitCode == 0, qPrintable(r.output));
     entry_ = readDesktopEntry(desktopPath());
     QVERIFY2(!entry_.isEmpty(), qPrintable(desktopPath()));
