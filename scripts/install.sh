@@ -30,6 +30,7 @@ staged="$stage$prefix"
 
 record="$stage/record"
 [ -f "$manifest" ] && grep -E '^(file|dir) ' "$manifest" >"$record" || true
+[ -d "$prefix" ] || echo "dir $prefix" >>"$record"
 while IFS= read -r -d '' dir; do
     [ -d "$prefix/$dir" ] || echo "dir $prefix/$dir" >>"$record"
 done < <(cd "$staged" && find . -mindepth 1 -type d -printf '%P\0')

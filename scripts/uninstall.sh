@@ -19,8 +19,9 @@ while read -r kind path; do
     file | dir) ;;
     *) continue ;;
     esac
-    # The record names paths under its own prefix only; anything else is not install.sh's.
-    [[ "$path" == "$prefix/"* && "$path" != *"/../"* ]] || {
+    # The record names paths under its own prefix only (and the prefix, if the install made it);
+    # anything else is not install.sh's.
+    [[ ("$path" == "$prefix/"* || ("$kind" = dir && "$path" = "$prefix")) && "$path" != *"/../"* ]] || {
         echo "uninstall.sh: skipping $path, which is not under $prefix" >&2
         continue
     }

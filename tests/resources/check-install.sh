@@ -3,7 +3,8 @@
 # scripts/install.sh and scripts/uninstall.sh in a prefix that already holds other things: after
 # an install, a second install, and installs through the same build tree into other prefixes
 # (which rewrite build/install_manifest.txt, as the tests and CPack do), the uninstall leaves the
-# prefix exactly as it was before: nothing of Mendora's left, nothing else gone.
+# prefix exactly as it was before: nothing of Mendora's left, nothing else gone. A prefix the
+# install made goes with the uninstall.
 #   check-install.sh SOURCE_DIR BUILD_DIR CMAKE
 set -euo pipefail
 src="$(cd "$1" && pwd)"
@@ -45,4 +46,9 @@ bash "$src/scripts/uninstall.sh" "$prefix"
 after="$(snapshot)"
 [ "$before" = "$after" ] || fail "the prefix differs from before the install:
 $(diff <(echo "$before") <(echo "$after"))"
+
+fresh="$work/new prefix"
+bash "$src/scripts/install.sh" "$fresh" >/dev/null
+bash "$src/scripts/uninstall.sh" "$fresh" >/dev/null
+[ ! -e "$fresh" ] || fail "the uninstall left the prefix the install made: $(find "$fresh")"
 echo "PASS: the uninstall removed what the install placed, and nothing else"
