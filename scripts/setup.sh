@@ -93,7 +93,7 @@ if [ "${#missing[@]}" -gt 0 ] || $svg_missing; then
     if $svg_missing; then
         coders="$(apt-cache depends --recurse --no-suggests --no-conflicts --no-breaks \
             --no-replaces --no-enhances imagemagick 2>/dev/null |
-            sed -n 's/^ *Recommends: \(libmagickcore-.*-extra\)$/\1/p' | head -n1)"
+            sed -n 's/^ *Recommends: \(libmagickcore-.*-extra\)$/\1/p' | head -n1 || true)"
         [ -n "$coders" ] || {
             echo "setup.sh: cannot tell which package gives ImageMagick its SVG reader" >&2
             exit 1
