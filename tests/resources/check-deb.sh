@@ -37,7 +37,7 @@ if [ "${1:-}" = "--wayland" ]; then
     for _ in $(seq 1 100); do
         kill -0 "$pid" 2>/dev/null || fail "mendora exited early on weston: $(tail -n 5 "$log")"
         if sed -n '/xdg_toplevel@[0-9]*\.set_title("Mendora 1\.0")/,$p' "$log" |
-            sed -n '/xdg_surface@[0-9]*\.ack_configure/,$p' | grep -q 'wl_surface@[0-9]*\.commit'; then
+            sed -n '/xdg_surface@[0-9]*\.ack_configure/,$p' | grep 'wl_surface@[0-9]*\.commit' >/dev/null; then
             echo "weston: the main window \"Mendora 1.0\" was configured and drawn"
             exit 0
         fi
