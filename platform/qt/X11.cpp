@@ -104,7 +104,12 @@ public:
         Watched& entry = watched_[id];
         entry.window = window;
         entry.keepOffTaskbar = true;
-        entry.asksLeft = windowManagerSupports(skipTaskbar_) ? kAsksPerShow : 0;
+        // A show is a map: a window on the screen changing its state in place (the switch to
+        // full screen) gets no new tries.
+        if (!window->isVisible())
+            entry.asksLeft = windowManagerSupports(skipTaskbar_) ? kAsksPerShow : 0;
+        else if (!windowManagerSupports(skipTaskbar_))
+            entry.asksLeft = 0;
         std::vector<xcb_atom_t> states = stateOf(id);
         if (contains(states, skipTaskbar_))
             return;
