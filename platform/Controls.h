@@ -50,8 +50,14 @@ public:
 
     int Left() const { return left_; }
     int Top() const { return top_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const {
+        resolveSize();
+        return width_;
+    }
+    int Height() const {
+        resolveSize();
+        return height_;
+    }
     void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
     void SetTop(int v) { SetBounds(left_, v, width_, height_); }
     void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
@@ -89,6 +95,8 @@ protected:
     virtual void fontChanged();
     // Keeps the widget in step with the properties held here.
     virtual void applyGeometry();
+    // A control sized by its content may leave measuring it until its size is asked for.
+    virtual void resolveSize() const {}
 
     friend class DescriptionLoader;
     friend class TForm;

@@ -136,15 +136,32 @@ void TLabel::SetParent(TControl* parent) {
     autoSize();
 }
 
+// Measuring the text loads its font, the most a window costs to build: five of the six windows
+// are hidden from start-up on, and their labels are measured when they are shown, or when their
+// size is asked for before that.
 void TLabel::autoSize() {
     auto* w = static_cast<LabelWidget*>(peer_->widget.data());
     if (!w)
         return;
+    measured_ = false;
+    if (w->isVisible())
+        measure();
+}
+
+void TLabel::measure() {
+    auto* w = static_cast<LabelWidget*>(peer_->widget.data());
+    measured_ = true;
     const QSize size = w->measure();
     width_ = size.width();
     height_ = size.height();
     applyGeometry();
     w->update();
+}
+
+void TLabel::resolveSize() const {
+    // Measuring later changes nothing a caller could tell from measuring at once.
+    if (!measured_ && peer_->widget)
+        const_cast<TLabel*>(this)->measure();
 }
 
 LabelWidget::LabelWidget(TLabel* owner) : owner_(owner) {
@@ -160,6 +177,10 @@ QSize LabelWidget::measure() const {
         owner_->Caption().empty() ? QStringLiteral(" ") : platform::toQt(owner_->Caption());
     const QSize s = fm.size(Qt::TextSingleLine | Qt::TextShowMnemonic, text);
     return {s.width(), fm.height()};
+}
+
+void LabelWidget::showEvent(QShowEvent*) {
+    owner_->resolveSize();
 }
 
 void LabelWidget::paintEvent(QPaintEvent*) {

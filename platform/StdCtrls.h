@@ -41,9 +41,14 @@ public:
 protected:
     void fontChanged() override;
     void SetParent(TControl* parent) override;
+    void resolveSize() const override;
 
 private:
+    friend class LabelWidget;
     void autoSize();
+    void measure();
+
+    bool measured_ = false;
 };
 
 class TButton : public TControl {
