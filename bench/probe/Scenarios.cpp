@@ -129,10 +129,24 @@ Figures measureSwitch(Desktop& desktop, Observer& screen, const Subject& who, bo
     Window window = need(screen, screen.waitClient(who.title, kAppearMs), who.title);
     screen.settle(300, 10000);
     std::string title = who.title;
+    Figures out;
     if (mendora) {
-        clickAt(screen, window, kMainButtonX, menuBarHeight(screen, window) + kHealingButtonY);
+        // The healing window's first show: the click on "Healing" until it is painted.
+        const Rect main = screen.geometry(window);
+        screen.pointerTo(main.x + kMainButtonX,
+                         main.y + menuBarHeight(screen, window) + kHealingButtonY);
+        screen.settle(150, 2000);
+        screen.press();
+        screen.settle(150, 2000);
+        screen.record();
+        const long long openUs = screen.release();
         title = "Healing...";
         window = need(screen, screen.waitClient(title, kAppearMs), title);
+        screen.settle(kQuietMs, 10000);
+        screen.stopRecording();
+        const int shown = firstSettledFrame(screen);
+        if (shown >= 0)
+            out["open"] = ms(screen.frames()[static_cast<size_t>(shown)].drawnUs - openUs);
     }
     const Rect g = screen.geometry(window);
     // The pointer rests on "OK" first, so that its hover look is in the idle picture.
@@ -150,7 +164,6 @@ Figures measureSwitch(Desktop& desktop, Observer& screen, const Subject& who, bo
     const Window full = screen.findClient(title);
     const Window newFrame = full ? screen.topLevel(full) : 0;
 
-    Figures out;
     const auto& frames = screen.frames();
     const std::vector<uint32_t>& idle = screen.base();
     Replay end(screen);

@@ -285,6 +285,9 @@ void print(const Series& s, const Options& o) {
         std::printf("| %s | %s | %s | %s |\n", row.label, fmt(m).c_str(), fmt(r).c_str(),
                     row.ratio ? fmt(m / r, 2).c_str() : "");
     }
+    std::printf("| click on \"Healing\" → the healing window painted, its first show (ms) | %s | "
+                "| |\n",
+                fmt(t.at("switch", "Mendora", "open")).c_str());
     std::printf("| runs with a frame in between showing the desktop | %s | %s | |\n",
                 t.runsWith("switch", "Mendora", "desktop").c_str(),
                 t.runsWith("switch", "Qt switch", "desktop").c_str());
