@@ -301,6 +301,10 @@ void tickFigures(const Ticks& t, long long clickUs, Figures& out) {
     out["tick_worst"] = worst;
     out["tick_growth"] = slope * (dn - 1);
     out["tick_first"] = ms(t.at[0] - clickUs) - 1000.0;
+    // How the first ticks settle against the click: a coarse timer's come at a phase of its own.
+    for (size_t k = 0; k < std::min<size_t>(n, 5); ++k)
+        out["tick_late" + std::to_string(k + 1)] =
+            ms(t.at[k] - clickUs) - 1000.0 * static_cast<double>(k + 1);
     const ThreadTotals& a = t.totals.front();
     const ThreadTotals& b = t.totals.back();
     out["tick_wakeups"] = static_cast<double>(b.wakeups - a.wakeups) / (dn - 1);

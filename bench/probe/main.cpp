@@ -3,8 +3,9 @@
 // with openbox. Prints a Markdown table of medians. Start-up and the switch at "OK" run one at a
 // time on one X server, Mendora and the references taking turns; the long runs (a minute idle,
 // fifty ticks) each get an X server of their own and run side by side.
-// Usage: mendora-bench --mendora PATH --refs DIR [--runs N] [--jobs N] [--idle-seconds S]
-//                      [--ticks N] [--quick] [--only PARTS] [--pictures DIR] [--raw]
+// Usage: mendora-bench --mendora PATH --refs DIR [--runs N] [--long-runs N] [--jobs N]
+//                      [--idle-seconds S] [--ticks N] [--quick] [--only PARTS]
+//                      [--pictures DIR] [--raw]
 #include "Scenarios.h"
 
 #include <poll.h>
@@ -27,7 +28,8 @@ namespace {
 struct Options {
     std::string mendora;
     std::string refs;
-    int runs = 15;
+    int runs = 25;     // start-up and the switch
+    int longRuns = 15; // ticks and idle
     int jobs = 0;
     Durations durations;
     std::string only; // parts to run, comma-separated; all when empty
@@ -39,7 +41,8 @@ struct Options {
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "mendora-bench: %s\n"
-                 "usage: mendora-bench --mendora PATH --refs DIR [--runs N] [--jobs N]\n"
+                 "usage: mendora-bench --mendora PATH --refs DIR [--runs N] [--long-runs N]\n"
+                 "                     [--jobs N]\n"
                  "                     [--idle-seconds S] [--ticks N] [--quick]\n"
                  "                     [--only startup,switch,countdown,all,idle,ticks]\n"
                  "                     [--pictures DIR] [--raw]\n",
@@ -70,6 +73,8 @@ Options parse(int argc, char** argv) {
             o.refs = value();
         else if (a == "--runs")
             o.runs = number();
+        else if (a == "--long-runs")
+            o.longRuns = number();
         else if (a == "--jobs")
             o.jobs = number();
         else if (a == "--idle-seconds")
@@ -85,6 +90,7 @@ Options parse(int argc, char** argv) {
         else if (a == "--quick") {
             // One short pass of everything, to see that the benchmark still works.
             o.runs = 1;
+            o.longRuns = 1;
             o.durations.idleSeconds = 1;
             o.durations.ticks = 3;
             o.warmUp = false;
@@ -222,6 +228,21 @@ public:
         const auto f = w->second.find(figure);
         return f == w->second.end() ? std::nan("") : median(f->second);
     }
+    // The smallest and the largest value of some figures over all runs, "a to b".
+    std::string range(const std::string& part, const std::string& who,
+                      const std::vector<std::string>& figures) const {
+        std::vector<double> all;
+        const auto p = s_.find(part);
+        if (p != s_.end() && p->second.count(who))
+            for (const std::string& f : figures)
+                if (p->second.at(who).count(f))
+                    for (double v : p->second.at(who).at(f))
+                        all.push_back(v);
+        if (all.empty())
+            return "–";
+        const auto [lo, hi] = std::minmax_element(all.begin(), all.end());
+        return fmt(*lo, 0) + " to " + fmt(*hi, 0);
+    }
     // Runs in which a figure was above zero, "k of n".
     std::string runsWith(const std::string& part, const std::string& who,
                          const std::string& figure) const {
@@ -243,10 +264,10 @@ void print(const Series& s, const Options& o) {
     uname(&u);
     std::printf("Machine: %s, %ld CPUs, Linux %s; Xvfb 1280x1024x24 with openbox; Qt %s.\n",
                 cpuName().c_str(), sysconf(_SC_NPROCESSORS_ONLN), u.release, MENDORA_BENCH_QT);
-    std::printf("Medians of %d runs. Start-up and the switch: one X server, Mendora and the "
-                "references in turn in every run. Ticks and idle: an X server per run, %d side by "
-                "side; %d ticks, %d s idle (per minute scaled from that).\n\n",
-                o.runs, o.jobs, o.durations.ticks, o.durations.idleSeconds);
+    std::printf("Medians. Start-up and the switch: %d runs on one X server, Mendora and the "
+                "references in turn in every run. Ticks and idle: %d runs, an X server each, %d "
+                "side by side; %d ticks, %d s idle (per minute scaled from that).\n\n",
+                o.runs, o.longRuns, o.jobs, o.durations.ticks, o.durations.idleSeconds);
 
     const char* refs[] = {"QMainWindow", "QWidget", "Xlib"};
     std::printf("| Start-up | Mendora | QMainWindow | ratio | QWidget | ratio | Xlib | ratio |\n"
@@ -320,6 +341,13 @@ void print(const Series& s, const Options& o) {
             std::printf(" %s |", fmt(t.at(c.part, c.who, row.figure), row.decimals).c_str());
         std::printf("\n");
     }
+    std::printf("| ticks 1 to 5 against click + k × 1000 ms, all runs (ms) |");
+    for (const auto& c : tickCols)
+        std::printf(" %s |",
+                    t.range(c.part, c.who,
+                            {"tick_late1", "tick_late2", "tick_late3", "tick_late4", "tick_late5"})
+                        .c_str());
+    std::printf("\n");
 
     std::printf("\n| Idle | Mendora, main window | Mendora, six windows | QMainWindow |\n"
                 "|---|--:|--:|--:|\n");
@@ -420,7 +448,7 @@ int main(int argc, char** argv) {
             }
         }
         std::vector<LongJob> jobs;
-        for (int run = 0; run < o.runs; ++run) {
+        for (int run = 0; run < o.longRuns; ++run) {
             const LongJob each[] = {{mendora, "countdown", true},
                                     {qtSwitch, "ticks", false},
                                     {mendora, "all", true},
