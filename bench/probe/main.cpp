@@ -269,9 +269,10 @@ void print(const Series& s, const Options& o) {
                 "side by side; %d ticks, %d s idle (per minute scaled from that).\n\n",
                 o.runs, o.longRuns, o.jobs, o.durations.ticks, o.durations.idleSeconds);
 
-    const char* refs[] = {"QMainWindow", "QWidget", "Xlib"};
-    std::printf("| Start-up | Mendora | QMainWindow | ratio | QWidget | ratio | Xlib | ratio |\n"
-                "|---|--:|--:|--:|--:|--:|--:|--:|\n");
+    const char* refs[] = {"QMainWindow", "Same window", "QWidget", "Xlib"};
+    std::printf("| Start-up | Mendora | QMainWindow | ratio | same window, plain Qt | ratio | "
+                "QWidget | ratio | Xlib | ratio |\n"
+                "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n");
     const struct {
         const char* figure;
         const char* label;
@@ -412,6 +413,7 @@ int main(int argc, char** argv) {
     const Subject mendora{"Mendora", {o.mendora}, "Mendora 1.0"};
     const Subject startupRefs[] = {
         {"QMainWindow", {refs + "ref_main_window"}, "Reference main window"},
+        {"Same window", {refs + "ref_same_window"}, "Reference same window"},
         {"QWidget", {refs + "ref_one_button"}, "Reference one button"},
         {"Xlib", {refs + "ref_xlib_floor"}, "Reference Xlib"},
     };
