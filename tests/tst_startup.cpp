@@ -3,7 +3,7 @@
 // the loop runs, and how the program ends.
 #include "platform/Forms.h"
 #include "platform/Menus.h"
-#include "platform/qt/Peer.h"
+#include "platform/qt/Widgets.h"
 
 #include "Unit1.h"
 #include "Unit2.h"
