@@ -4,10 +4,16 @@
 from __future__ import annotations
 
 import os
+import resource
 import signal
 import subprocess
 import time
 from pathlib import Path
+
+
+def _allow_core_dumps() -> None:
+    soft, hard = resource.getrlimit(resource.RLIMIT_CORE)
+    resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
 
 
 class Process:
@@ -22,6 +28,7 @@ class Process:
         cwd: Path | None = None,
         pass_fds: tuple[int, ...] = (),
         separate_stderr: bool = False,
+        core_dumps: bool = False,
     ) -> None:
         self.name = name
         self.argv = argv
@@ -40,6 +47,8 @@ class Process:
                 pass_fds=pass_fds,
                 # Its own process group, so that a stop reaches what it starts itself.
                 start_new_session=True,
+                # Where a crash must show, let it leave its core file.
+                preexec_fn=_allow_core_dumps if core_dumps else None,
             )
         finally:
             out.close()

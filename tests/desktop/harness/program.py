@@ -46,13 +46,15 @@ def environment(work: Path, display: str | None, extra: dict[str, str] | None = 
 class Mendora:
     """One run of the program; its stdout in mendora.log, its stderr in mendora.err."""
 
-    def __init__(self, path: Path, work: Path, env: dict[str, str], name: str = "mendora") -> None:
+    def __init__(self, path: Path, work: Path, env: dict[str, str], name: str = "mendora",
+                 core_dumps: bool = False) -> None:
         if not (path.is_file() and os.access(path, os.X_OK)):
             raise AssertionError(f"expected the mendora program at {path} (--mendora or "
                                  "MENDORA_BINARY)")
         self.path = path
         # The work directory is its current one, where a core file would land.
-        self.process = Process(name, [str(path)], work, env=env, cwd=work, separate_stderr=True)
+        self.process = Process(name, [str(path)], work, env=env, cwd=work, separate_stderr=True,
+                               core_dumps=core_dumps)
 
     @property
     def pid(self) -> int:
