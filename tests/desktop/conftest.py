@@ -15,7 +15,7 @@ import pytest
 from harness import program
 from harness.desktop import Desktop, SoftChecks
 from harness.processes import run
-from harness.wm import WINDOW_MANAGERS, Margins
+from harness.wm import ALL_WINDOW_MANAGERS, WINDOW_MANAGERS, Margins
 from harness.xserver import Screen, XServer
 from harness.xwindows import XDisplay
 
@@ -32,6 +32,7 @@ def pytest_configure(config):
         os.environ["MENDORA_BINARY"] = str(Path(config.getoption("--mendora")).resolve())
     config.addinivalue_line("markers", "screen(width, height, dpi, extra): the X server's screen")
     config.addinivalue_line("markers", "margins(top, bottom, left, right): openbox's margins")
+    config.addinivalue_line("markers", "monitors(rect, ...): RandR monitors, the first primary")
     config.addinivalue_line("markers", "every_wm: run once under each window manager")
 
 
@@ -43,6 +44,16 @@ def pytest_generate_tests(metafunc):
         if unknown:
             raise pytest.UsageError(f"unknown window manager(s): {', '.join(unknown)}")
         metafunc.parametrize("wm_name", names)
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_call(item):
+    outcome = yield
+    # The soft checks' misses fail the test itself (as an expected failure can be), at its end.
+    soft = item.funcargs.get("checks")
+    if outcome.excinfo is None and soft and soft.misses:
+        raise AssertionError(f"{len(soft.misses)} check(s) failed along the way:\n"
+                             + "\n".join(soft.misses))
 
 
 @pytest.hookimpl(hookwrapper=True)
@@ -76,7 +87,7 @@ def pytest_runtest_makereport(item, call):
 @pytest.fixture
 def work(request):
     name = re.sub(r"[^\w.-]+", "_", request.node.name)
-    path = Path(tempfile.mkdtemp(prefix=f"mendora-desktop.{name}."))
+    path = Path(tempfile.mkdtemp(prefix=f"mendora-pytest.{name}."))
     yield path
     if not getattr(request.node, "mendora_failed", False):
         shutil.rmtree(path, ignore_errors=True)
@@ -106,8 +117,11 @@ def xserver(work, screen):
 
 
 @pytest.fixture
-def x(xserver):
+def x(request, xserver):
     conn = XDisplay(xserver.display)
+    m = request.node.get_closest_marker("monitors")
+    if m:  # before any client looks at the screen; they last as long as this connection
+        conn.set_monitors(list(m.args))
     yield conn
     conn.close()
 
@@ -121,18 +135,14 @@ def wm_name() -> str:
 def wm(request, work, xserver, x, wm_name):
     m = request.node.get_closest_marker("margins")
     margins = Margins(*m.args, **m.kwargs) if m else Margins()
-    manager = WINDOW_MANAGERS[wm_name](work, xserver.display, margins).start(x)
+    manager = ALL_WINDOW_MANAGERS[wm_name](work, xserver.display, margins).start(x)
     yield manager
     manager.stop()
 
 
 @pytest.fixture
-def checks(request, work):
-    soft = SoftChecks(work)
-    yield soft
-    if soft.misses:
-        request.node.mendora_failed = True  # the work directory is kept
-        pytest.fail(f"{len(soft.misses)} check(s) failed along the way:\n" + "\n".join(soft.misses))
+def checks(work):
+    return SoftChecks(work)
 
 
 @pytest.fixture

@@ -2,13 +2,10 @@
 # Healing, "Cancle", and "Healing" again: the window comes back where it was with the same idle
 # layout, and "OK" still starts the countdown.
 from harness import forms
-from harness.desktop import HEALING_TITLE
-from harness.geometry import Rect
+from harness.desktop import HEALING_TITLE, text_area
 
-HEALING = forms.by_caption(HEALING_TITLE)
-PANEL = HEALING.control("Panel1")
-# The part of Panel1 above the buttons: the three labels, which "Cancle" must leave as they were.
-TEXT_AREA = Rect(PANEL.x, PANEL.y, PANEL.w, HEALING.button("OK").y - PANEL.y)
+# The three labels, which "Cancle" must leave as they were.
+TEXT_AREA = text_area(HEALING_TITLE)
 
 
 def test_cancle_and_show_again(app):
@@ -27,7 +24,7 @@ def test_cancle_and_show_again(app):
 
     healing = app.show(HEALING_TITLE)
     app.wait_frame(healing)
-    app.check_client_size(healing, HEALING.client_size)
+    app.check_client_size(healing, forms.by_caption(HEALING_TITLE).client_size)
     assert app.frame(healing) == first_place, (
         f"expected the healing window to come back where it was ({first_place})\n"
         f"  saw: {app.frame(healing)}")

@@ -1,13 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Help: File > Help opens it, "Ok." closes it, and opening it again shows the same text.
-from harness import forms
-from harness.desktop import HELP_TITLE
-from harness.geometry import Rect
+from harness.desktop import HELP_TITLE, text_area
 
-HELP = forms.by_caption(HELP_TITLE)
-PANEL = HELP.control("Panel1")
-# Panel1 from its top down to the "Ok." button: all fifteen lines of text.
-TEXT_AREA = Rect(PANEL.x, PANEL.y, PANEL.w, HELP.button("Ok.").y - PANEL.y)
+# All fifteen lines of text.
+TEXT_AREA = text_area(HELP_TITLE)
 
 
 def test_ok_closes_and_the_text_comes_back_the_same(app):

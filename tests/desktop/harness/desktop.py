@@ -27,6 +27,16 @@ HELP_TITLE = "Help..."
 BOX_TITLE = "Mendora"
 
 MAIN_FORM = forms.load("Unit1")
+
+
+def text_area(title: str) -> Rect:
+    """The part of a window's Panel1 above its buttons: the texts, in client coordinates."""
+    form = forms.by_caption(title)
+    panel = form.control("Panel1")
+    top_button = min(c.rect_in_window().y for c in form.walk() if c.cls == "TButton")
+    return Rect(panel.x, panel.y, panel.w, top_button - panel.y)
+
+
 # How the main window opens each of the others: a button's caption, or a File menu letter.
 OPENED_BY = {
     HEALING_TITLE: "Healing",
@@ -88,10 +98,11 @@ class Desktop:
     def screen(self) -> Rect:
         return self.xserver.screen.rect
 
-    def start_mendora(self, extra_env: dict[str, str] | None = None) -> Mendora:
+    def start_mendora(self, extra_env: dict[str, str] | None = None,
+                      core_dumps: bool = False) -> Mendora:
         env = environment(self.work, self.xserver.display, extra_env)
         name = "mendora" if not self.runs else f"mendora-{len(self.runs) + 1}"
-        self.mendora = Mendora(self.binary, self.work, env, name)
+        self.mendora = Mendora(self.binary, self.work, env, name, core_dumps)
         self.runs.append(self.mendora)
         self.main = None
         return self.mendora
@@ -317,13 +328,27 @@ class Desktop:
     def main_window(self) -> MainWindow:
         """Waits for the main window; it and its menu bar's height (above the designed area)."""
         wid = self.wait_window(MAIN_TITLE)
-        c = self.info(wid).client
-        menu_h = c.h - MAIN_FORM.client_size[1]
-        if not 0 < menu_h < 80:
-            raise AssertionError(f"expected a menu bar above the main window's designed client "
-                                 f"area\n  saw: client {c}")
-        self.main = MainWindow(wid, menu_h)
+        self.main = MainWindow(wid, timing.poll(timing.APPEAR, "a menu bar above the main "
+                                                "window's designed client area",
+                                                lambda seen: self._menu_height(wid, seen)))
         return self.main
+
+    def _menu_height(self, wid: int, seen) -> int | None:
+        c = self.info(wid).client
+        w, h = MAIN_FORM.client_size
+        seen(f"client {c}")
+        if c.w == w:
+            menu_h = c.h - h
+        else:
+            # A window manager that tiles it made it larger; the panel keeps its designed place
+            # below the menu bar and size, on plain window colour: its bottom edge is the first
+            # row from the bottom that is not that colour.
+            img = self.screenshot(c)
+            plain = img.pixel(c.w - 1, c.h - 1)
+            bottom = next((y for y in range(c.h - 1, -1, -1) if img.pixel(w // 2, y) != plain), 0)
+            menu_h = bottom - (h - 1)
+            seen(f"client {c}, the panel's bottom edge at {bottom}")
+        return menu_h if 0 < menu_h < 80 else None
 
     def click_main_button(self, caption: str) -> None:
         """One of the main window's three buttons, where its description puts them."""
@@ -347,10 +372,11 @@ class Desktop:
         self.key(letter)
 
     def covers_screen(self, w: Window, area: Rect | None = None) -> bool:
-        """Frameless over the whole area: the client and whatever the window manager put around
-        it both exactly the area."""
+        """Frameless over the whole area: the client exactly the area, and nothing of what the
+        window manager put around it on the screen (a frame pushed off the screen's edges
+        cannot be seen)."""
         area = area or self.screen
-        return w.client == area and w.outer == area and self.x.frame_extents(w.id).none
+        return w.client == area and w.outer.intersection(self.screen) == area
 
     def fullscreen_window(self, area: Rect | None = None) -> Window | None:
         return next((w for w in self.windows() if self.covers_screen(w, area)), None)

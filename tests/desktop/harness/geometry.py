@@ -66,6 +66,11 @@ class Rect:
             and other.y < self.bottom
         )
 
+    def intersection(self, other: Rect) -> Rect:
+        x, y = max(self.x, other.x), max(self.y, other.y)
+        right, bottom = min(self.right, other.right), min(self.bottom, other.bottom)
+        return Rect(x, y, max(0, right - x), max(0, bottom - y))
+
     def scaled(self, factor: float) -> Rect:
         def r(v: int) -> int:
             return int(v * factor + 0.5)
@@ -85,10 +90,6 @@ class Extents:
 
     def __str__(self) -> str:
         return f"{self.left},{self.right},{self.top},{self.bottom}"
-
-    @property
-    def none(self) -> bool:
-        return self.left == self.right == self.top == self.bottom == 0
 
     def around(self, client: Rect) -> Rect:
         return Rect(

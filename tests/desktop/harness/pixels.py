@@ -80,6 +80,25 @@ class Image:
     def describe(self) -> str:
         return f"{self.black} black and {self.yellow} yellow of {self.total} pixels"
 
+    def bounds(self, colour: tuple[int, int, int]) -> Rect | None:
+        """The smallest rectangle that holds every pixel of that colour, or None."""
+        r, g, b = colour
+        pattern = bytes((b, g, r))
+        stride = self.width * 4
+        left, right, top, bottom = self.width, -1, -1, -1
+        for y in range(self.height):
+            row = self.data[y * stride : (y + 1) * stride]
+            first = _aligned(row, pattern, row.find)
+            if first is None:
+                continue
+            last = _aligned(row, pattern, row.rfind)
+            left, right = min(left, first), max(right, last)
+            top = y if top < 0 else top
+            bottom = y
+        if top < 0:
+            return None
+        return Rect(left, top, right - left + 1, bottom - top + 1)
+
     def rgb(self) -> bytes:
         out = bytearray(self.width * self.height * 3)
         out[0::3] = self.data[2::4]
@@ -116,6 +135,15 @@ class Image:
             return max(self.total, other.total)
         a, b = memoryview(self.data).cast("I"), memoryview(other.data).cast("I")
         return sum(1 for x, y in zip(a, b) if (x ^ y) & 0xFFFFFF)
+
+
+def _aligned(row: bytes, pattern: bytes, find) -> int | None:
+    """The pixel where find (row.find or row.rfind) meets pattern at a pixel's start."""
+    forwards = find == row.find
+    at = find(pattern)
+    while at >= 0 and at % 4:
+        at = row.find(pattern, at + 1) if forwards else row.rfind(pattern, 0, at + 2)
+    return at // 4 if at >= 0 else None
 
 
 def is_black(r: int, g: int, b: int) -> bool:

@@ -4,8 +4,10 @@
 # own configuration cannot change what the tests see.
 from __future__ import annotations
 
+import json
 import os
 import stat
+import sys
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -82,6 +84,8 @@ class WindowManager:
 
     #: Sets _NET_SUPPORTING_WM_CHECK once it is ready (EWMH).
     ewmh = True
+    #: Its own keys for closing the active window where it keeps Alt+F for itself.
+    close_keys: tuple[str, ...] = ()
     name = ""
     binary = ""
 
@@ -163,8 +167,10 @@ class Openbox(WindowManager):
 
 
 class Dwm(WindowManager):
-    # Its configuration is compiled in: Debian's has the bar on, at the top.
+    # Its configuration is compiled in: Debian's has the bar on, at the top, and takes Alt with a
+    # letter for itself (Alt+F picks its floating layout); Alt+Shift+C closes a window.
     name = binary = "dwm"
+    close_keys = ("alt+shift+c",)
 
 
 class Herbstluftwm(WindowManager):
@@ -187,21 +193,29 @@ class Fluxbox(WindowManager):
     name = binary = "fluxbox"
 
     def argv(self) -> list[str]:
-        keys = self.work / "fluxbox-keys"
-        keys.write_text("Mod1 F4 :Close\n")
-        init = self.work / "fluxbox-init"
+        # In the private HOME, where it looks first (it does not take all of -rc's settings).
+        conf = self.home / ".fluxbox"
+        conf.mkdir(exist_ok=True)
+        (conf / "keys").write_text("Mod1 F4 :Close\n")
+        # No wallpaper: its styles' pictures need a viewer, and it would say so in a dialog.
+        (conf / "overlay").write_text("background: none\n")
         # Its toolbar on, at the bottom, not hidden: it keeps a strut as a panel does.
-        init.write_text(f"""session.screen0.toolbar.visible: true
+        (conf / "init").write_text(f"""session.configVersion: 13
+session.menuFile: {conf / "menu"}
+session.keyFile: {conf / "keys"}
+session.styleOverlay: {conf / "overlay"}
+session.styleFile: /usr/share/fluxbox/styles/Emerge
+session.screen0.toolbar.visible: true
 session.screen0.toolbar.placement: BottomCenter
 session.screen0.toolbar.autoHide: false
 session.screen0.toolbar.maxOver: false
+session.screen0.toolbar.widthPercent: 100
 session.screen0.workspaces: 1
 session.screen0.focusModel: ClickFocus
 session.screen0.focusNewWindows: true
-session.keyFile: {keys}
-session.styleFile: /usr/share/fluxbox/styles/Emerge
 """)
-        return ["fluxbox", "-rc", str(init), "-no-slit"]
+        (conf / "menu").write_text("[begin] (fluxbox)\n[end]\n")
+        return ["fluxbox", "-no-slit"]
 
 
 class I3(WindowManager):
@@ -278,7 +292,9 @@ class Evilwm(WindowManager):
 
 
 class Spectrwm(WindowManager):
+    # Alt+F searches its windows; Alt+X closes one.
     name = binary = "spectrwm"
+    close_keys = ("alt+x",)
 
     def argv(self) -> list[str]:
         # Its bar on, at the top.
@@ -299,8 +315,38 @@ class NoWindowManager(WindowManager):
         pass
 
 
+class TinyWm(WindowManager):
+    """The test's own (tinywm.py): drops _NET_WM_STATE_SKIP_TASKBAR on every state request and
+    logs the requests in tinywm.jsonl."""
+
+    name = "tinywm"
+    lists_skip_taskbar = True
+
+    def __init__(self, work: Path, display: str, margins: Margins = Margins()) -> None:
+        super().__init__(work, display, margins)
+        self.log = work / "tinywm.jsonl"
+
+    def argv(self) -> list[str]:
+        flags = [] if self.lists_skip_taskbar else ["--no-skip-taskbar"]
+        return [sys.executable, str(Path(__file__).with_name("tinywm.py")), str(self.log), *flags]
+
+    def events(self) -> list[dict]:
+        lines = self.log.read_text().splitlines() if self.log.exists() else []
+        return [json.loads(line) for line in lines if line.endswith("}")]
+
+
+class TinyWmUnlisted(TinyWm):
+    """The same, with _NET_WM_STATE_SKIP_TASKBAR left out of _NET_SUPPORTED."""
+
+    name = "tinywm-unlisted"
+    lists_skip_taskbar = False
+
+
+#: The common window managers, which the tests that run under each take in turn.
 WINDOW_MANAGERS: dict[str, type[WindowManager]] = {
     cls.name: cls
     for cls in (Openbox, Dwm, Herbstluftwm, Fluxbox, I3, Icewm, Twm, Bspwm, Evilwm, Spectrwm,
                 NoWindowManager)
 }
+#: And the test's own, for the tests that name them.
+ALL_WINDOW_MANAGERS = {**WINDOW_MANAGERS, TinyWm.name: TinyWm, TinyWmUnlisted.name: TinyWmUnlisted}

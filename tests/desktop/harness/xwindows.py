@@ -7,12 +7,22 @@ from __future__ import annotations
 from dataclasses import dataclass
 
 from Xlib import X, Xatom, display, error
-from Xlib.protocol import event
+from Xlib.ext import randr
+from Xlib.protocol import event, rq
 
 from .geometry import Extents, Rect
 from .pixels import Image
 
 _GONE = (error.BadWindow, error.BadDrawable, error.BadMatch, error.BadValue)
+
+
+class _SetMonitor(rq.Request):
+    # RRSetMonitor as the RandR 1.5 protocol has it (python3-xlib's own cannot pack it).
+    _request = rq.Struct(
+        rq.Card8("opcode"), rq.Opcode(43), rq.RequestLength(), rq.Window("window"),
+        rq.Card32("name"), rq.Bool("primary"), rq.Bool("automatic"), rq.LengthOf("outputs", 2),
+        rq.Int16("x"), rq.Int16("y"), rq.Card16("width"), rq.Card16("height"),
+        rq.Card32("mwidth"), rq.Card32("mheight"), rq.List("outputs", rq.Card32Obj))
 
 
 @dataclass(frozen=True)
@@ -190,6 +200,11 @@ class XDisplay:
         f = self.d.get_input_focus().focus
         return f if isinstance(f, int) else f.id
 
+    def pointer_window(self) -> int:
+        """The child of the root under the pointer."""
+        child = self.root.query_pointer().child
+        return child if isinstance(child, int) else child.id
+
     def stacking(self) -> list[int]:
         """Managed windows bottom to top (_NET_CLIENT_LIST_STACKING)."""
         v = self.prop(self.root.id, "_NET_CLIENT_LIST_STACKING", Xatom.WINDOW)
@@ -220,6 +235,28 @@ class XDisplay:
         mask = X.SubstructureRedirectMask | X.SubstructureNotifyMask
         self.root.send_event(ev, event_mask=mask)
         self.d.flush()
+
+    # --- monitors -------------------------------------------------------------------------------
+
+    def set_monitors(self, monitors: list[Rect]) -> None:
+        """Splits the screen into RandR monitors, the first one primary and holding the screen's
+        output. The server forgets them when this connection closes."""
+        op = self.d.display.get_extension_major("RANDR")
+        outputs = list(randr.get_screen_resources(self.root).outputs)
+        caught = error.CatchError()
+        for n, m in enumerate(monitors):
+            _SetMonitor(display=self.d.display, opcode=op, window=self.root,
+                        name=self.atom(f"MENDORA-{n + 1}"), primary=n == 0, automatic=0,
+                        x=m.x, y=m.y, width=m.w, height=m.h, mwidth=m.w * 254 // 960,
+                        mheight=m.h * 254 // 960, outputs=outputs if n == 0 else [],
+                        onerror=caught)
+        self.d.sync()
+        if caught.get_error():
+            raise AssertionError(f"expected RandR to take the monitors: {caught.get_error()}")
+
+    def monitors(self) -> list[Rect]:
+        reply = randr.get_monitors(self.root, is_active=True)
+        return [Rect(m.x, m.y, m.width_in_pixels, m.height_in_pixels) for m in reply.monitors]
 
     # --- pixels ---------------------------------------------------------------------------------
 
