@@ -9,10 +9,11 @@ from harness.desktop import HEALING_TITLE, MAIN_TITLE
 
 FAULT = "issue 8, fault 2: the full-screen look does not cover the screen under this manager"
 # Measured with the landed program: these leave the countdown tiled, framed or beside a bar.
-NOT_COVERED = {"dwm", "herbstluftwm", "fluxbox"}
-# In some runs here: bspwm left the countdown tiled (about 1 run in 24); under icewm its window
-# was never shown again after "OK" (about 1 in 5).
-SOMETIMES_NOT_COVERED = {"bspwm", "icewm"}
+NOT_COVERED = {"dwm", "herbstluftwm"}
+# In some runs here: fluxbox kept its toolbar in view (most runs; covered in some under load);
+# bspwm left the countdown tiled (about 1 run in 24); under icewm its window was never shown
+# again after "OK" (about 1 in 5); spectrwm tiled it beside the main window (under load).
+SOMETIMES_NOT_COVERED = {"fluxbox", "bspwm", "icewm", "spectrwm"}
 
 
 def give_keyboard(app, wid: int) -> None:

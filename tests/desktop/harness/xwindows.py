@@ -215,15 +215,10 @@ class XDisplay:
         return Rect(*(int(n) for n in v[:4])) if v is not None and len(v) >= 4 else None
 
     def wm_running(self) -> bool:
-        """True when some client holds the root's substructure redirect: a window manager."""
-        caught = error.CatchError(error.BadAccess)
-        self.root.change_attributes(event_mask=X.SubstructureRedirectMask, onerror=caught)
-        self.d.sync()
-        if caught.get_error():
-            return True
-        self.root.change_attributes(event_mask=X.NoEventMask)
-        self.d.sync()
-        return False
+        """True when some client has the root's substructure redirect: a window manager. (Only
+        looked at: trying to take it would make a manager starting meanwhile give up.)"""
+        masks = self.root.get_attributes().all_event_masks
+        return bool(masks & X.SubstructureRedirectMask)
 
     def client_message(self, wid: int, kind: str, data: list[int]) -> None:
         """An EWMH request about window wid, sent to the root as a pager or task bar does."""
