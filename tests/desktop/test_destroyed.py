@@ -2,12 +2,9 @@
 # A window destroyed by another program (XDestroyWindow, as `xdotool windowclose` does) comes back
 # on its next Show as it was: the idle healing window in its idle layout, the counting one in its
 # full-screen look, still counting. The main window destroyed ends the program as closing it does.
-import pytest
-
 from harness import forms, timing
 from harness.desktop import HEALING_TITLE, text_area
 
-FAULT = "issue 8, fault 6: a window destroyed by another program is lost for good"
 PANEL = forms.by_caption(HEALING_TITLE).control("Panel1")
 SHOWN = 5  # s: far more than a show or an exit takes, less than the usual deadline
 
@@ -22,7 +19,6 @@ def destroy(app, wid: int) -> None:
     timing.poll(timing.APPEAR, f"window {wid:#x} to be destroyed", gone)
 
 
-@pytest.mark.xfail(strict=True, reason=FAULT)
 def test_idle_window_comes_back(app):
     app.main_window()
     healing = app.show(HEALING_TITLE)
@@ -38,7 +34,6 @@ def test_idle_window_comes_back(app):
     app.expect_same_picture(idle, shown, "the idle layout as it was before", "idle")
 
 
-@pytest.mark.xfail(strict=True, reason=FAULT)
 def test_counting_window_comes_back_full_screen_and_counting(app):
     app.main_window()
     app.start_countdown("Healing", HEALING_TITLE)
@@ -59,7 +54,6 @@ def test_counting_window_comes_back_full_screen_and_counting(app):
     timing.poll(1.5, "the count to go on", ticked)
 
 
-@pytest.mark.xfail(strict=True, reason=FAULT)
 def test_main_window_destroyed_ends_the_program(app):
     main = app.main_window()
     destroy(app, main.id)

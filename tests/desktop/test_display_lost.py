@@ -8,8 +8,6 @@ from harness import program, timing
 from harness.desktop import BOX_TITLE, CODING_TITLE, HEALING_TITLE
 from harness.processes import run
 
-FAULT = "issue 8, fault 1: losing the display crashes the program (SIGSEGV)"
-
 
 def idle(app) -> int:
     return app.main.id
@@ -45,7 +43,6 @@ def connection_killed(app, wid: int) -> None:
     assert r.returncode == 0, f"expected xkill to succeed\n  saw: {r.stderr.strip()}"
 
 
-@pytest.mark.xfail(strict=True, reason=FAULT)
 @pytest.mark.parametrize("lose", [server_killed, connection_killed], ids=["Xvfb", "xkill"])
 @pytest.mark.parametrize("reach", [idle, counting, menu_open, message_box_open],
                          ids=lambda f: f.__name__)

@@ -2,15 +2,10 @@
 # Restoring from the task bar gives the windows back as they were: with a healing counting on the
 # screen, the main window brought to the front, minimised and restored comes back in front of the
 # countdown and active, and its keys work.
-import pytest
-
 from harness import timing
 from harness.desktop import HEALING_TITLE
 
-FAULT = "issue 8, fault 3: restored, the countdown comes back on top and active"
 
-
-@pytest.mark.xfail(strict=True, reason=FAULT)
 def test_restored_main_window_is_in_front_and_active(app):
     main = app.main_window()
     app.start_countdown("Healing", HEALING_TITLE)
@@ -28,13 +23,20 @@ def test_restored_main_window_is_in_front_and_active(app):
     def in_front(seen):
         stack = app.x.stacking()
         seen(f"active {app.x.active():#x}, stacking bottom to top "
-             f"{[f'{w:#x}' for w in stack]} (main {main.id:#x}, countdown {full:#x})")
+             f"{[f'{w:#x}' for w in stack]} (main {main.id:#x}, countdown {full:#x}, "
+             f"{app.x.wm_state(full) or 'no WM_STATE'})")
         return (app.x.active() == main.id and main.id in stack and full in stack
                 and stack.index(main.id) > stack.index(full))
 
+    def countdown_back(seen):
+        seen(f"the countdown's WM_STATE {app.x.wm_state(full) or 'unset'}")
+        return app.x.wm_state(full) == "Normal" and app.mapped(full)
+
+    # Restoring brings the countdown back with the main window, then settles: in front is the
+    # main window, and stays so.
+    timing.poll(timing.APPEAR, "the countdown restored with the main window", countdown_back)
     timing.poll(timing.APPEAR, "the main window active and in front of the countdown",
                 in_front)
-    # Restoring brings the other windows back too: none of them may end up in front after all.
     timing.hold(0.7, "the main window to stay active and in front of the countdown", in_front)
     app.key("alt+f")
     timing.poll(timing.APPEAR, "Alt+F to open the main window's File menu", app.menu_open)

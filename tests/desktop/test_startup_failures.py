@@ -3,15 +3,12 @@
 # and exits with status 1, instead of aborting with a core dump or passing on Qt's advice; Qt's
 # own lines appear only when the user asks for them. Needs no X server.
 import subprocess
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 
 import pytest
 
 from harness import program
 
-FAULT_8 = "issue 8, fault 8: Qt's lines and its 'Reinstalling' advice at start-up"
-FAULT_5 = "issue 8, fault 5: no screen is dereferenced (exit 139)"
-UNTIL_8 = pytest.mark.xfail(strict=True, reason=FAULT_8)
 
 
 @dataclass
@@ -45,28 +42,23 @@ class Case:
     # "one": the program's line alone; "more": Qt's own lines (asked for) before it; "any": the
     # program's line last, whatever Qt said before.
     lines: str = "one"
-    marks: tuple = field(default=())
 
 
 CASES = {
     "no display at all": Case({}, mentions="graphical desktop"),
-    "an unreachable display": Case({"DISPLAY": ":65000"}, names=":65000", marks=(UNTIL_8,)),
-    "a platform that does not exist": Case(
-        {"QT_QPA_PLATFORM": "nonsense"}, names="nonsense", marks=(UNTIL_8,)),
-    "no screen": Case(
-        {"QT_QPA_PLATFORM": "linuxfb:fb=/dev/nonexistent-fb"}, lines="any",
-        marks=(pytest.mark.xfail(strict=True, reason=FAULT_5),)),
+    "an unreachable display": Case({"DISPLAY": ":65000"}, names=":65000"),
+    "a platform that does not exist": Case({"QT_QPA_PLATFORM": "nonsense"}, names="nonsense"),
+    "no screen": Case({"QT_QPA_PLATFORM": "linuxfb:fb=/dev/nonexistent-fb"}, lines="any"),
     "Qt's plugin lines asked for": Case(
         {"QT_QPA_PLATFORM": "nonsense", "QT_DEBUG_PLUGINS": "1"}, names="nonsense",
-        lines="more", marks=(UNTIL_8,)),
+        lines="more"),
     "Qt's logging asked for": Case(
         {"DISPLAY": ":65000", "QT_LOGGING_RULES": "qt.qpa.*=true"}, names=":65000",
-        lines="more", marks=(UNTIL_8,)),
+        lines="more"),
 }
 
 
-@pytest.mark.parametrize(
-    "case", [pytest.param(c, id=name, marks=c.marks) for name, c in CASES.items()])
+@pytest.mark.parametrize("case", list(CASES.values()), ids=list(CASES))
 def test_one_line_of_its_own_and_status_1(tmp_path, case):
     r = run_mendora(tmp_path, case.env)
     assert r.status == 1, f"expected exit status 1\n  saw: {r}"
@@ -82,9 +74,3 @@ def test_one_line_of_its_own_and_status_1(tmp_path, case):
     assert "Reinstalling" not in last, f"expected no advice to reinstall\n  saw: {r}"
     assert not list(tmp_path.glob("core*")), "expected no core file"
 
-
-def test_unreachable_display_ends_on_the_programs_line(tmp_path):
-    r = run_mendora(tmp_path, {"DISPLAY": ":65000"})
-    assert r.status == 1, f"expected exit status 1\n  saw: {r}"
-    assert r.lines and r.lines[-1].startswith("mendora: cannot open a window"), (
-        f"expected a last line saying no window can be opened\n  saw: {r}")

@@ -9,7 +9,6 @@ from harness import timing
 from harness.desktop import HEALING_TITLE
 from harness.wm import TinyWm
 
-FAULT = "issue 8, fault 4: the task-bar keeper asks again without limit"
 SKIP = "_NET_WM_STATE_SKIP_TASKBAR"
 
 
@@ -27,7 +26,6 @@ def asks_per_show(wm: TinyWm) -> dict[tuple[int, int], int]:
     return asks
 
 
-@pytest.mark.xfail(strict=True, reason=FAULT)
 @pytest.mark.parametrize("wm_name, most", [("tinywm", 3), ("tinywm-unlisted", 0)])
 def test_asks_a_few_times_per_show_at_most(app, wm_name, most):
     app.main_window()

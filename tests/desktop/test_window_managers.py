@@ -7,15 +7,6 @@ import pytest
 from harness import timing
 from harness.desktop import HEALING_TITLE, MAIN_TITLE
 
-FAULT = "issue 8, fault 2: the full-screen look does not cover the screen under this manager"
-# Measured with the landed program: these leave the countdown tiled, framed or beside a bar.
-NOT_COVERED = {"dwm", "herbstluftwm"}
-# In some runs here: fluxbox kept its toolbar in view (most runs; covered in some under load);
-# bspwm left the countdown tiled (about 1 run in 24); under icewm its window was never shown
-# again after "OK" (about 1 in 5); spectrwm tiled it beside the main window (under load).
-SOMETIMES_NOT_COVERED = {"fluxbox", "bspwm", "icewm", "spectrwm"}
-
-
 def give_keyboard(app, wid: int) -> None:
     """The pointer over the window, as a user reaches for it (managers whose focus follows the
     pointer need that), then waits until the window has the keyboard."""
@@ -31,16 +22,8 @@ def give_keyboard(app, wid: int) -> None:
     timing.poll(timing.APPEAR, f"{app.title(wid)!r} to have the keyboard", focused)
 
 
-def wm_case(request, wm_name):
-    if wm_name in NOT_COVERED:
-        request.applymarker(pytest.mark.xfail(strict=True, reason=FAULT))
-    elif wm_name in SOMETIMES_NOT_COVERED:
-        request.applymarker(pytest.mark.xfail(strict=False, reason=FAULT + " (in some runs)"))
-
-
 @pytest.mark.every_wm
-def test_full_screen_look_covers_the_screen(request, desktop, wm_name):
-    wm_case(request, wm_name)
+def test_full_screen_look_covers_the_screen(desktop, wm_name):
     app = desktop
     app.start_mendora()
     app.main_window()
