@@ -89,6 +89,14 @@ void TApplication::adopt(std::unique_ptr<TForm> form) {
     forms_.push_back(std::move(form));
 }
 
+// Every description is built into the program, so one that does not load is a broken build;
+// there is no window to show an error box in yet.
+void TApplication::cannotLoad(const char* message) {
+    std::fprintf(stderr, "mendora: %s\n", message);
+    DestroyForms();
+    std::exit(1);
+}
+
 void TApplication::created(TForm* form) {
     if (!mainForm_) {
         mainForm_ = form;

@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "Description.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,11 +96,16 @@ public:
 
     // Constructs F, sets the caller's reference, builds F from its description, runs its
     // creation handler, leaves it hidden; the first window created becomes the main window.
+    // A description that cannot be loaded ends the program: one line naming it, status 1.
     template <class F> void CreateForm(F*& reference) {
         auto form = std::make_unique<F>();
         reference = form.get();
         adopt(std::move(form));
-        reference->LoadDescription(F::DescriptionResource, F::Binding());
+        try {
+            reference->LoadDescription(F::DescriptionResource, F::Binding());
+        } catch (const std::exception& e) {
+            cannotLoad(e.what());
+        }
         created(reference);
     }
 
@@ -123,6 +129,7 @@ public:
 private:
     void adopt(std::unique_ptr<TForm> form);
     void created(TForm* form);
+    [[noreturn]] void cannotLoad(const char* message);
 
     std::string title_;
     std::vector<std::unique_ptr<TForm>> forms_;

@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 // A window written only for these tests, so every loader rule can be tried on it.
@@ -218,6 +220,25 @@ private slots:
             << "probe.form:1: the window's class is TProbe, not 'TForm9'";
         QTest::newRow("missing end") << QString::fromStdString(p.substr(0, p.rfind("end")))
                                      << "probe.form:1: missing 'end' for object 'Probe'";
+        // Numbers that do not fit: no wrapping round, no crash in the conversion.
+        QTest::newRow("past any integer")
+            << QString::fromStdString(replaced(p, "Left = 4", "Left = 99999999999999999999"))
+            << "probe.form:11: number out of range for Left: '99999999999999999999'";
+        QTest::newRow("past int, would wrap to 75")
+            << QString::fromStdString(replaced(p, "Width = 190", "Width = 4294967371"))
+            << "probe.form:13: number out of range for Width: '4294967371'";
+        QTest::newRow("below int")
+            << QString::fromStdString(replaced(p, "Top = 4", "Top = -2147483649"))
+            << "probe.form:12: number out of range for Top: '-2147483649'";
+        QTest::newRow("colour past 32 bits")
+            << QString::fromStdString(replaced(p, "BorderStyle = bsDialog", "Color = 4294967296"))
+            << "probe.form:5: number out of range for Color: '4294967296'";
+        QTest::newRow("negative width")
+            << QString::fromStdString(replaced(p, "Width = 190", "Width = -5"))
+            << "probe.form:13: negative size for Width: '-5'";
+        QTest::newRow("negative client height")
+            << QString::fromStdString(replaced(p, "ClientHeight = 100", "ClientHeight = -1"))
+            << "probe.form:4: negative size for ClientHeight: '-1'";
     }
     void strictDescriptions() {
         QFETCH(QString, text);
@@ -229,6 +250,17 @@ private slots:
         } catch (const EPlatformError& e) {
             QCOMPARE(QString::fromUtf8(e.what()), error);
         }
+    }
+
+    // The edges of the range load as written.
+    void numbersAtTheEdgesOfTheRange() {
+        std::string text = replaced(kProbe, "Left = 4", "Left = -2147483648");
+        text = replaced(text, "Top = 4", "Top = 2147483647");
+        text = replaced(text, "Width = 190", "Width = 0");
+        loadProbe(text);
+        QCOMPARE(probe->Panel1->Left(), std::numeric_limits<int>::min());
+        QCOMPARE(probe->Panel1->Top(), std::numeric_limits<int>::max());
+        QCOMPARE(probe->Panel1->Width(), 0);
     }
 
     void timerFirstTickOneIntervalAfterEnabling() {
