@@ -414,15 +414,48 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // What is laid out, not the width the box asks for: a long text runs over several lines
+    // no wider than half the screen, with every line of it inside the label; a short one stays
+    // on one line.
+    void messageBoxWrapsAtHalfTheScreen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wraps");
+        QString sentences;
+        for (int i = 0; i < 12; ++i)
+            sentences += "Your item/items has been coded. ";
+        QTest::newRow("long") << sentences.trimmed() << true;
+        QTest::newRow("short") << "Your item/items has been coded." << false;
+    }
     void messageBoxWrapsAtHalfTheScreen() {
-        const std::string longText(400, 'x');
-        int width = 0;
-        fixture::whenModalOpens([&](QWidget* box) {
-            width = box->findChild<QLabel*>("MessageText")->width();
-            QTest::keyClick(box, Qt::Key_Return);
+        QFETCH(QString, text);
+        QFETCH(bool, wraps);
+        QRect label, box;
+        int needed = 0, lineHeight = 0;
+        fixture::whenModalOpens([&](QWidget* modal) {
+            auto* l = modal->findChild<QLabel*>("MessageText");
+            label = l->geometry();
+            box = modal->geometry();
+            const QFontMetrics fm(l->font());
+            lineHeight = fm.lineSpacing();
+            // The height the text takes when broken at words to the label's own width.
+            needed = fm.boundingRect(QRect(0, 0, label.width(), 100000), Qt::TextWordWrap, text)
+                         .height();
+            QTest::keyClick(modal, Qt::Key_Return);
         });
-        ShowMessage(std::string(60, 'w') + " " + longText);
-        QCOMPARE(width, QGuiApplication::primaryScreen()->geometry().width() / 2);
+        ShowMessage(text.toStdString());
+        const int half = QGuiApplication::primaryScreen()->geometry().width() / 2;
+        QVERIFY2(label.width() <= half, qPrintable(QString("label %1 wide").arg(label.width())));
+        QVERIFY2(label.height() >= needed,
+                 qPrintable(QString("label %1 high, its text %2").arg(label.height()).arg(needed)));
+        if (wraps) {
+            QVERIFY2(label.height() >= 3 * lineHeight,
+                     qPrintable(QString("%1 lines").arg(label.height() / lineHeight)));
+            // Broken near half the screen, not far short of it.
+            QVERIFY(label.width() > half * 3 / 4);
+        } else {
+            QVERIFY(label.height() < 2 * lineHeight);
+        }
+        QVERIFY(box.width() < half + 60);
     }
 };
 

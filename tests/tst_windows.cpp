@@ -322,12 +322,76 @@ private slots:
         QVERIFY(fixture::window(f)->isVisible());
     }
 
-    // When the active window hides, the program's next window becomes active.
-    void hidingTheActiveWindowActivatesTheNext() {
-        TForm* f = openFromMain(Opened::About);
-        QVERIFY(activate(f));
-        Form4->Close();
-        QVERIFY(QTest::qWaitForWindowActive(fixture::window(Form1)));
+    // When the active window hides, the most recently active of the visible windows takes
+    // over, which need not be the main window.
+    void hidingTheActiveWindowActivatesTheMostRecent_data() {
+        QTest::addColumn<QList<FormOf>>("activated"); // in this order, after the main window
+        QTest::addColumn<FormOf>("hidden");
+        QTest::addColumn<FormOf>("next");
+        const FormOf main = [] { return static_cast<TForm*>(Form1); };
+        const FormOf about = [] { return static_cast<TForm*>(Form4); };
+        const FormOf help = [] { return static_cast<TForm*>(Form5); };
+        const FormOf coding = [] { return static_cast<TForm*>(Form6); };
+        QTest::newRow("the one shown before")
+            << QList<FormOf>{about, coding, help} << help << coding;
+        QTest::newRow("one activated again")
+            << QList<FormOf>{about, coding, help, about, help} << help << about;
+        QTest::newRow("the main window when it was")
+            << QList<FormOf>{about, help, main, help} << help << main;
+        QTest::newRow("passed over when hidden")
+            << QList<FormOf>{about, coding, help} << coding << about;
+    }
+    void hidingTheActiveWindowActivatesTheMostRecent() {
+        QFETCH(QList<FormOf>, activated);
+        QFETCH(FormOf, hidden);
+        QFETCH(FormOf, next);
+        for (FormOf f : activated) {
+            f()->Show();
+            QVERIFY(QTest::qWaitForWindowActive(fixture::window(f())));
+        }
+        // A window hidden while another is active changes nothing; then the active one hides.
+        if (!fixture::window(hidden())->isActiveWindow()) {
+            hidden()->Close();
+            QCoreApplication::processEvents();
+            QVERIFY(fixture::window(activated.last()())->isActiveWindow());
+            hidden = activated.last();
+        }
+        hidden()->Close();
+        // Settled first: until the activation has been processed the hidden window still
+        // counts as active, and a wait for it would pass at once.
+        QCoreApplication::processEvents();
+        QVERIFY(!fixture::window(hidden())->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), fixture::window(next()));
+    }
+
+    // Restoring the program gives the other windows back in the order they were stacked: a
+    // window manager puts each window it maps again on top of the others, so the least
+    // recently active comes back first and the most recently active ends on top.
+    void restoringKeepsTheStackingOrder() {
+        for (Opened o : {Opened::Help, Opened::About, Opened::Coding, Opened::Help})
+            QVERIFY(QTest::qWaitForWindowActive(fixture::window(openFromMain(o))));
+        QStringList restored;
+        QObject watch;
+        struct Recorder : QObject {
+            Recorder(QObject* parent, TForm* f, QStringList& out)
+                : QObject(parent), form(f), order(out) {}
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::WindowStateChange &&
+                    (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) &&
+                    !fixture::window(form)->isMinimized())
+                    order << QString::fromStdString(form->Caption());
+                return false;
+            }
+            TForm* form;
+            QStringList& order;
+        };
+        for (TForm* f :
+             {static_cast<TForm*>(Form4), static_cast<TForm*>(Form5), static_cast<TForm*>(Form6)})
+            fixture::window(f)->installEventFilter(new Recorder(&watch, f, restored));
+        QWidget* main = fixture::window(Form1);
+        main->showMinimized();
+        main->showNormal();
+        QCOMPARE(restored, (QStringList{"About...", "Coding...", "Help..."}));
     }
 };
 
