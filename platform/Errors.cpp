@@ -47,6 +47,9 @@ void showErrorBox(const std::string& message) {
     keepOffTaskbar(&box);
     box.setWindowIcon(blankIcon());
     box.exec();
+    // The window manager, where there is one, gives the keyboard back; where there is none the
+    // program's windows would be left without it.
+    activateMostRecentWindow();
 }
 
 void dispatch(const std::function<void()>& handler) {

@@ -231,6 +231,26 @@ private slots:
         QVERIFY(fullScreenLook(f));
     }
 
+    // The real error box: once it is dismissed the window has the keyboard again, and Space
+    // presses "OK" a second time.
+    void theKeyboardComesBackAfterTheErrorBox() {
+        platform::setErrorBoxHook(nullptr);
+        fixture::click(Form1->Button2);
+        clock.failNextStarts(1);
+        bool opened = false;
+        fixture::whenModalOpens([&](QWidget* box) {
+            opened = true;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        fixture::click(Form3->Button1);
+        QCoreApplication::processEvents();
+        QVERIFY(opened);
+        QCoreApplication::processEvents();
+        QCOMPARE(QGuiApplication::focusWindow(), fixture::window(Form3)->windowHandle());
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Space);
+        QVERIFY(fullScreenLook(Form3));
+    }
+
     // When no timer can be had, the user is told and keeps a working idle window.
     void noTimerLeavesWindowUsable() {
         fixture::click(Form1->Button2);

@@ -87,6 +87,18 @@ private slots:
         QVERIFY(!boxOpened);
     }
 
+    // Once the box is dismissed the keyboard is back with the program's windows, without a
+    // window manager to hand it back: Space presses the main window's focused "Coding" again.
+    void theKeyboardComesBackAfterTheBox() {
+        fixture::click(Form1->Button3);
+        fixture::whenModalOpens([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+        fixture::click(Form6->Button1);
+        QCoreApplication::processEvents();
+        QCOMPARE(QGuiApplication::focusWindow(), fixture::window(Form1)->windowHandle());
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Space);
+        QVERIFY(fixture::window(Form6)->isVisible());
+    }
+
     // While the box is up the countdown goes on, and a tick that reaches 0 hides its window from
     // inside the box's loop; the program's windows take no input meanwhile.
     void countdownGoesOnWhileTheBoxIsOpen() {

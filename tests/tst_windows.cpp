@@ -364,6 +364,29 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), fixture::window(next()));
     }
 
+    // After the switch to the full-screen look Qt's widgets no longer count the window as the
+    // active one, though it keeps the keyboard; hiding it must hand the keyboard on all the same.
+    void hidingTheFullScreenLookHandsTheKeyboardOn_data() {
+        QTest::addColumn<bool>("closeRequest");
+        QTest::newRow("count reaches 0") << false;
+        QTest::newRow("close request") << true;
+    }
+    void hidingTheFullScreenLookHandsTheKeyboardOn() {
+        QFETCH(bool, closeRequest);
+        fixture::click(Form1->Button2);
+        QVERIFY(QTest::qWaitForWindowActive(fixture::window(Form3)));
+        fixture::click(Form3->Button1);
+        QCoreApplication::processEvents();
+        QCOMPARE(QGuiApplication::focusWindow(), fixture::window(Form3)->windowHandle());
+        if (closeRequest)
+            fixture::window(Form3)->close();
+        else
+            clock.advance(3000);
+        QCoreApplication::processEvents();
+        QVERIFY(!fixture::window(Form3)->isVisible());
+        QCOMPARE(QGuiApplication::focusWindow(), fixture::window(Form1)->windowHandle());
+    }
+
     // Restoring the program gives the other windows back in the order they were stacked: a
     // window manager puts each window it maps again on top of the others, so the least
     // recently active comes back first and the most recently active ends on top.

@@ -72,6 +72,11 @@ void keepOffTaskbar(QWidget* window);
 // of the same parent, in tab order, round the end. True when the key was one of the arrows.
 bool arrowFocus(TControl* from, int key);
 
+// Hands the activation to the most recently active of the program's shown windows, as when the
+// active one hides; the boxes call it as they close, since without a window manager (or
+// offscreen) nothing else would.
+void activateMostRecentWindow();
+
 // Centres a top-level window, frame included, on its screen (left and top edges not off it).
 void centreOnScreen(QWidget* window);
 QPoint centredFrameTopLeft(const QWidget* window, QSize frame);
