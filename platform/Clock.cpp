@@ -41,7 +41,7 @@ public:
     }
 };
 
-std::unique_ptr<Clock> makeRealClock() {
+std::unique_ptr<Clock> platform::makeRealClock() {
     return std::make_unique<RealClock>();
 }
 

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 void ShowMessage(const std::string& text) {
+    // What the handler changed before asking is on the screen before the box is.
+    platform::runAfterHandlers();
     QDialog box(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowCloseButtonHint);
     box.setObjectName(QStringLiteral("MessageBox"));

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 std::string errorBoxText(const std::string& message) {
@@ -41,6 +42,7 @@ void showErrorBox(const std::string& message) {
         errorBoxHook()(text);
         return;
     }
+    runAfterHandlers();
     QMessageBox box(QMessageBox::Critical, toQt(Application ? Application->Title() : ""),
                     toQt(text), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
@@ -52,7 +54,39 @@ void showErrorBox(const std::string& message) {
     activateMostRecentWindow();
 }
 
+namespace {
+struct Deferred {
+    QPointer<QObject> context;
+    std::function<void()> update;
+};
+std::vector<Deferred>& deferred() {
+    static std::vector<Deferred> pending;
+    return pending;
+}
+int handlersRunning = 0;
+} // namespace
+
+void afterHandler(QObject* context, std::function<void()> update) {
+    auto& pending = deferred();
+    for (const Deferred& d : pending)
+        if (d.context == context)
+            return;
+    pending.push_back({context, std::move(update)});
+    // Not inside a handler (a test setting a property, say): as soon as the loop runs.
+    if (handlersRunning == 0 && pending.size() == 1)
+        QTimer::singleShot(0, qApp, [] { runAfterHandlers(); });
+}
+
+void runAfterHandlers() {
+    std::vector<Deferred> now;
+    now.swap(deferred());
+    for (Deferred& d : now)
+        if (d.context)
+            dispatch(d.update);
+}
+
 void dispatch(const std::function<void()>& handler) {
+    ++handlersRunning;
     try {
         handler();
     } catch (const std::exception& e) {
@@ -60,6 +94,10 @@ void dispatch(const std::function<void()>& handler) {
     } catch (...) {
         reportLater("Unknown error");
     }
+    --handlersRunning;
+    // A failed handler's earlier steps stay done, on the screen too.
+    if (!deferred().empty())
+        runAfterHandlers();
 }
 
 void dispatchEvent(const TNotifyEvent& event, TObject* sender) {

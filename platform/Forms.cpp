@@ -13,18 +13,12 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 
 namespace {
-
-// Most recently activated first; a window that hides while active hands activation to the
-// first visible window here.
-std::vector<TForm*>& activationOrder() {
-    static std::vector<TForm*> order;
-    return order;
-}
 
 Qt::WindowFlags flagsFor(TFormBorderStyle style) {
     switch (style) {
@@ -77,6 +71,11 @@ void FormWidget::layoutParts() {
     client_->setGeometry(0, mb, width(), height() - mb);
 }
 
+void FormWidget::dropNativeWindow() {
+    hide();
+    destroy();
+}
+
 void FormWidget::closeEvent(QCloseEvent* e) {
     // The window never closes behind the program's back: Close decides (hide or end).
     e->ignore();
@@ -90,14 +89,30 @@ void FormWidget::paintEvent(QPaintEvent*) {
 
 void FormWidget::resizeEvent(QResizeEvent*) {
     layoutParts();
+    // Where the window manager was let resize a single-bordered window so that it can maximise
+    // it, a size set by dragging the border is taken back once the drag rests. The wait lets a
+    // maximise or restore settle first: its new state may come after its new size.
+    if (owner_->BorderStyle() == bsSingle && owner_->WindowState() == wsNormal) {
+        if (!keepSize_) {
+            keepSize_ = new QTimer(this);
+            keepSize_->setSingleShot(true);
+            keepSize_->setInterval(150);
+            connect(keepSize_, &QTimer::timeout, this, [this] {
+                const QSize designed(owner_->Width(), owner_->Height());
+                if (isVisible() &&
+                    !(windowState() &
+                      (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+                    size() != designed)
+                    resize(designed);
+            });
+        }
+        keepSize_->start();
+    }
 }
 
 void FormWidget::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-        auto& order = activationOrder();
-        std::erase(order, owner_);
-        order.insert(order.begin(), owner_);
-    }
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && Application)
+        Application->activated(owner_);
     if (e->type() == QEvent::WindowStateChange && Application &&
         Application->MainForm() == owner_) {
         const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
@@ -121,7 +136,8 @@ TForm::TForm() {
 }
 
 TForm::~TForm() {
-    std::erase(activationOrder(), this);
+    if (Application)
+        Application->forget(this);
     // Controls first, the last created first, while their widgets still exist.
     while (!components_.empty())
         components_.pop_back();
@@ -165,7 +181,15 @@ void TForm::applyGeometry() {
     const QSize designed(clientWidth_, clientHeight_ + w->menuBarHeight());
     width_ = designed.width();
     height_ = designed.height();
-    if (windowState_ == wsNormal && borderStyle_ != bsSizeable) {
+    platform::NativeWindowing* native = platform::nativeWindowing();
+    if (windowState_ == wsNormal && borderStyle_ == bsSingle && native &&
+        native->canForbidDragResize()) {
+        // Maximisable: the frame hints, not the size hints, keep the border from being dragged.
+        w->setMinimumSize(designed);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (!w->isMaximized())
+            w->resize(designed);
+    } else if (windowState_ == wsNormal && borderStyle_ != bsSizeable) {
         w->setFixedSize(designed);
     } else {
         w->setMinimumSize(0, 0);
@@ -189,21 +213,63 @@ void TForm::SetColor(TColor color) {
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
     borderStyle_ = style;
-    QWidget* w = peer_->widget;
-    // Changing the flags of a shown window unmaps it; it is shown again in its present state.
-    w->setWindowFlags(flagsFor(style));
-    if (style == bsDialog)
-        w->setWindowIcon(platform::blankIcon());
-    applyGeometry();
-    if (visible_ && !loading_)
-        showNative();
+    frameChanged();
 }
 
 void TForm::SetWindowState(TWindowState state) {
     windowState_ = state;
+    frameChanged();
+}
+
+bool TForm::fullScreenLook() const {
+    return windowState_ == wsMaximized && borderStyle_ == bsNone;
+}
+
+// A shown window takes its new frame or state once the handler that changed it has returned:
+// a handler that sets both (the countdown's switch to its full-screen look) changes the window
+// on the screen once, not once per property.
+void TForm::frameChanged() {
+    QWidget* w = peer_->widget;
+    if (loading_ || !w->isVisible()) {
+        applyFrame();
+        return;
+    }
+    platform::afterHandler(w, [this] { updateShownFrame(); });
+}
+
+void TForm::applyFrame() {
+    QWidget* w = peer_->widget;
+    const Qt::WindowFlags flags = flagsFor(borderStyle_);
+    if (w->windowFlags() != flags) {
+        // On a shown window this unmaps it; the caller shows it again.
+        w->setWindowFlags(flags);
+        if (borderStyle_ == bsDialog)
+            w->setWindowIcon(platform::blankIcon());
+    }
     applyGeometry();
-    if (visible_ && !loading_)
-        showNative();
+}
+
+void TForm::updateShownFrame() {
+    QWidget* w = peer_->widget;
+    if (!w->isVisible()) {
+        applyFrame();
+        return;
+    }
+    const Qt::WindowFlags flags = flagsFor(borderStyle_);
+    platform::NativeWindowing* native = platform::nativeWindowing();
+    if (w->windowFlags() != flags && fullScreenLook() && native &&
+        native->windowManagerDoesFullScreen()) {
+        // The window manager takes the window to full screen as it stands; telling it the new
+        // frame in place spares the unmap and map a change of flags costs, during which the
+        // desktop would show through.
+        w->overrideWindowFlags(flags);
+        if (QWindow* handle = w->windowHandle())
+            handle->setFlags(flags);
+        applyGeometry();
+    } else {
+        applyFrame();
+    }
+    showNative();
 }
 
 void TForm::SetMenu(TMainMenu* menu) {
@@ -244,14 +310,20 @@ void TForm::place() {
 }
 
 void TForm::showNative() {
-    QWidget* w = peer_->widget;
+    auto* w = static_cast<FormWidget*>(peer_->widget.data());
+    platform::NativeWindowing* native = platform::nativeWindowing();
     // The program has one task-bar button, the main window's.
     if (!Application || Application->MainForm() != this)
-        platform::keepOffTaskbar(w);
-    if (windowState_ == wsMaximized && borderStyle_ == bsNone) {
-        // Measured with Qt 6.4 on X11: the frameless window covers the whole screen, with a
-        // window manager or without one, only when given the screen's geometry first.
-        w->setGeometry(screenRect(w));
+        platform::keepOffTaskbar(w, fullScreenLook());
+    if (borderStyle_ == bsSingle && native && native->canForbidDragResize())
+        native->forbidDragResize(w);
+    if (fullScreenLook()) {
+        // Measured with Qt 6.4 on X11: a window that is not on the screen yet covers the whole
+        // screen, with a window manager or without one, only when given the screen's geometry
+        // first. A window on the screen is taken to full screen by the window manager; given
+        // the geometry first, it would show at the screen's size still framed for a moment.
+        if (!w->isVisible() || !native || !native->windowManagerDoesFullScreen())
+            w->setGeometry(screenRect(w));
         w->showFullScreen();
     } else if (windowState_ == wsMaximized) {
         w->showMaximized();
@@ -260,6 +332,21 @@ void TForm::showNative() {
     } else {
         w->showNormal();
     }
+    if (platform::NativeWindowing* native = platform::nativeWindowing())
+        native->watch(w, [this] { platform::dispatch([this] { nativeWindowLost(); }); });
+}
+
+// Another program destroyed the window's native window. The main window ends the program, as
+// closing it does; any other is hidden as a close request would hide it, and its next show
+// makes it anew in the state it was left in.
+void TForm::nativeWindowLost() {
+    if (Application && Application->MainForm() == this) {
+        Close();
+        return;
+    }
+    static_cast<FormWidget*>(peer_->widget.data())->dropNativeWindow();
+    visible_ = false;
+    activateNext();
 }
 
 void TForm::Show() {
@@ -290,14 +377,20 @@ void TForm::Hide() {
     visible_ = false;
     w->hide();
     if (wasActive)
-        platform::activateMostRecentWindow();
+        activateNext();
+}
+
+void TForm::activateNext() {
+    platform::activateMostRecentWindow(this);
 }
 
 namespace platform {
-void activateMostRecentWindow() {
-    for (TForm* next : activationOrder()) {
+void activateMostRecentWindow(const TForm* except) {
+    if (!Application)
+        return;
+    for (TForm* next : Application->ActivationOrder()) {
         QWidget* nw = windowOf(next);
-        if (nw && nw->isVisible()) {
+        if (next != except && nw && nw->isVisible()) {
             nw->activateWindow();
             return;
         }
@@ -318,7 +411,7 @@ void TForm::minimiseOthers() {
             minimisedWithMe_.push_back(f.get());
     }
     // Never-activated windows count as the least recently active.
-    const auto& order = activationOrder();
+    const auto& order = Application->ActivationOrder();
     const auto recency = [&order](TForm* f) { return std::find(order.begin(), order.end(), f); };
     std::stable_sort(minimisedWithMe_.begin(), minimisedWithMe_.end(),
                      [&](TForm* a, TForm* b) { return recency(a) > recency(b); });
@@ -329,14 +422,23 @@ void TForm::minimiseOthers() {
 void TForm::restoreOthers() {
     std::vector<TForm*> back;
     back.swap(minimisedWithMe_);
+    std::vector<QWidget*> shown;
     for (TForm* f : back)
         // A window that hid itself meanwhile (its countdown ended) stays hidden.
-        if (f->visible_ && platform::windowOf(f))
+        if (f->visible_ && platform::windowOf(f)) {
             f->showNative();
-    if (QWidget* w = peer_->widget; w && !back.empty()) {
-        w->raise();
-        w->activateWindow();
-    }
+            shown.push_back(platform::windowOf(f));
+        }
+    if (shown.empty())
+        return;
+    // The main window, which the user brought back, ends on top and active. The window
+    // manager may hand the focus to each window it maps again, so the activation waits until
+    // they are all back on the screen.
+    QWidget* target = peer_->widget;
+    platform::whenExposed(shown, target, [target] {
+        target->raise();
+        target->activateWindow();
+    });
 }
 
 void TForm::Close() {

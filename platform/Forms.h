@@ -70,6 +70,12 @@ private:
     friend class FormWidget;
     void minimiseOthers();
     void restoreOthers();
+    void activateNext();
+    void nativeWindowLost();
+    bool fullScreenLook() const;
+    void frameChanged();
+    void applyFrame();
+    void updateShownFrame();
 
     std::vector<std::unique_ptr<TComponent>> components_;
     int clientWidth_ = 0, clientHeight_ = 0;
@@ -126,10 +132,18 @@ public:
     Clock& TimerClock();
     void SetTimerClock(Clock* clock);
 
+    // The program's windows, most recently activated first; a window that hides while active
+    // hands the activation to the first visible one here.
+    const std::vector<TForm*>& ActivationOrder() const { return activationOrder_; }
+
 private:
+    friend class TForm;
+    friend class FormWidget;
     void adopt(std::unique_ptr<TForm> form);
     void created(TForm* form);
     [[noreturn]] void cannotLoad(const char* message);
+    void activated(TForm* form);
+    void forget(TForm* form);
 
     std::string title_;
     std::vector<std::unique_ptr<TForm>> forms_;
@@ -137,6 +151,7 @@ private:
     bool terminated_ = false;
     Clock* clock_ = nullptr;
     std::unique_ptr<Clock> realClock_;
+    std::vector<TForm*> activationOrder_;
 };
 
 extern TApplication* Application;

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Makes every raster form of Mendora's icon from the one picture, resources/mendora.svg:
 #   resources/icon.png          32x32, 256-colour palette PNG: the program's own icon
-#   resources/icons/N.png       16, 48, 64, 128 and 256 px, full colour, for the window and the desktop
+#   resources/icons/N.png       16, 32, 48, 64, 128 and 256 px, full colour, for the window and the
+#                               desktop (the desktop's 32 px icon is icons/32.png, not icon.png)
 #   resources/mendora.ico       16, 32 and 48 px at 256 colours, for the Windows executable
 # The outputs are checked in, so a build needs no ImageMagick; run this again after changing the
 # picture. With a directory argument it writes the same tree there instead (the tests use that to
@@ -28,7 +29,7 @@ png_opts=(-strip -define png:exclude-chunks=date,time)
 # Render once, large, and scale down: small sizes come out smoother than when rendered directly.
 convert -background none -density 288 "$source_svg" "${png_opts[@]}" "PNG32:$work/master.png"
 
-for size in 16 48 64 128 256; do
+for size in 16 32 48 64 128 256; do
     convert "$work/master.png" -filter Lanczos -resize "${size}x${size}" "${png_opts[@]}" \
         "PNG32:$out/icons/$size.png"
 done

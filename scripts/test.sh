@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sets everything up, builds, and runs the whole test suite (unit, behaviour and desktop tests).
+# Installs what building and testing need, builds everything into ./build and runs the whole test
+# suite (unit, behaviour, desktop, resource and install tests). Arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test build
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" "$@"

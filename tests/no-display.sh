@@ -21,10 +21,10 @@ if [ "$RC" != 1 ] || [ "$(wc -l <<<"$OUT")" != 1 ] || [[ $OUT != "mendora: "*"gr
     status=1
 fi
 
-# A display that is named but cannot be reached: Qt warns first, the program's line ends it.
+# A display that is named but cannot be reached: one line of the program's, naming it.
 run "an unreachable display" DISPLAY=:65000 XDG_RUNTIME_DIR="${TMPDIR:-/tmp}"
-if [ "$RC" != 1 ] || [[ $(tail -n 1 <<<"$OUT") != "mendora: cannot open a window"* ]]; then
-    echo "FAIL: expected exit 1 and a last line saying no window can be opened" >&2
+if [ "$RC" != 1 ] || [ "$(wc -l <<<"$OUT")" != 1 ] || [[ $OUT != "mendora: "*":65000"* ]]; then
+    echo "FAIL: expected exit 1 and one line naming the display that cannot be reached" >&2
     status=1
 fi
 exit "$status"

@@ -15,11 +15,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
 class QMenu;
 class QMenuBar;
+class QTimer;
+class Clock;
 class TForm;
 class TMenuItem;
 
@@ -31,6 +34,60 @@ struct ControlPeer {
 };
 
 namespace platform {
+
+// --- The run (Session.cpp) ----------------------------------------------------------------------
+// Opens the desktop connection, creating Qt's application object unless one exists (the tests
+// make their own). Without a desktop, or when it cannot be reached, prints one line and exits 1.
+void startSession();
+void runEventLoop();
+void quitEventLoop();
+// Ends what startSession opened, the application object of Qt's last.
+void endSession();
+
+// What the window system needs told that Qt does not tell it. Off X11 it does nothing.
+class NativeWindowing {
+public:
+    virtual ~NativeWindowing() = default;
+    // The display connection is gone (another program closed it, or the server ended).
+    virtual bool connectionBroken() const { return false; }
+    virtual std::string displayName() const { return {}; }
+    // Leaves a window off the task bar; called before every show, since the window manager
+    // forgets it when the window is hidden. `fullScreen` says whether it is about to be shown
+    // full screen.
+    virtual void keepOffTaskbar(QWidget* window, bool fullScreen) {
+        (void)window;
+        (void)fullScreen;
+    }
+    // The window manager turns a shown window full screen when asked (EWMH, a Wayland
+    // compositor); without one (X11 without a window manager, the framebuffer and offscreen
+    // platforms), the window has to cover the screen by itself.
+    virtual bool windowManagerDoesFullScreen() const;
+    // A single-bordered window can be minimised, maximised and closed but not resized by
+    // dragging its border. Where the window manager decides per window which of these it
+    // offers, the window's frame hints say so (forbidDragResize, before every show) and its
+    // size hints leave it maximisable; elsewhere the window keeps a fixed size.
+    virtual bool canForbidDragResize() const { return false; }
+    virtual void forbidDragResize(QWidget* window) { (void)window; }
+    // Calls `lost` (through the event loop) when another program destroys the window's native
+    // window while Qt still holds it; called at every show, since the native window can change.
+    virtual void watch(QWidget* window, std::function<void()> lost) {
+        (void)window;
+        (void)lost;
+    }
+};
+std::unique_ptr<NativeWindowing> makeNativeWindowing();
+// Null outside a run.
+NativeWindowing* nativeWindowing();
+// Once the display connection has broken: one line naming the display, the first time only.
+void sayLostDisplay();
+
+// --- The application's look (Support.cpp) -----------------------------------------------------
+// Desktop file name, fonts, accessibility: once per run, before any window exists.
+void prepareApplication();
+// The main window carries the program's icon and, where a task bar names a button by its icon
+// name, the application title.
+void makeMainWindow(TForm* form, const std::string& title);
+void setTaskbarName(TForm* form, const std::string& title);
 
 QWidget* widgetOf(const TControl* control);
 // The top-level widget of a window.
@@ -46,10 +103,17 @@ QFont toQFont(const TFont& font);
 // The screen's pixels per inch, as font sizes in points are converted with it.
 int screenDpi();
 
+std::unique_ptr<Clock> makeRealClock();
+
 // Every handler runs through here. Whatever it throws ends it there; the error box is shown
 // once the handler has returned, and nothing reaches Qt.
 void dispatch(const std::function<void()>& handler);
 void dispatchEvent(const TNotifyEvent& event, TObject* sender);
+// Runs `update` once the handler now running has returned (at once when none is), once per
+// `context` however often it is asked for; nothing runs for a context destroyed meanwhile.
+void afterHandler(QObject* context, std::function<void()> update);
+// Runs what afterHandler holds; before a modal loop opens, so that the screen is up to date.
+void runAfterHandlers();
 // Shows the error box now, modal to the program.
 void showErrorBox(const std::string& message);
 // A test can watch the error box instead of having it open.
@@ -64,18 +128,22 @@ void installAccessibility();
 // that has none, so these carry a fully transparent one instead.
 QIcon blankIcon();
 
-// Leaves a window other than the main one off the task bar; called before every show, since
-// the window manager forgets it when the window is hidden. Does nothing off X11.
-void keepOffTaskbar(QWidget* window);
+// Leaves a window other than the main one off the task bar (see NativeWindowing).
+void keepOffTaskbar(QWidget* window, bool fullScreen = false);
 
 // The arrow keys: moves the focus from `from` to the next (or previous) visible button or panel
 // of the same parent, in tab order, round the end. True when the key was one of the arrows.
 bool arrowFocus(TControl* from, int key);
 
-// Hands the activation to the most recently active of the program's shown windows, as when the
-// active one hides; the boxes call it as they close, since without a window manager (or
-// offscreen) nothing else would.
-void activateMostRecentWindow();
+// Hands the activation to the most recently active of the program's shown windows but `except`,
+// as when the active one hides; the boxes call it as they close, since without a window manager
+// (or offscreen) nothing else would.
+void activateMostRecentWindow(const TForm* except = nullptr);
+
+// Calls `then` once every one of `windows` is on the screen (exposed), or after a second at
+// most; not at all when `context` has gone by then.
+void whenExposed(const std::vector<QWidget*>& windows, QWidget* context,
+                 std::function<void()> then);
 
 // Centres a top-level window, frame included, on its screen (left and top edges not off it).
 void centreOnScreen(QWidget* window);
@@ -145,6 +213,9 @@ public:
     QMenuBar* ensureMenuBar();
     int menuBarHeight() const;
 
+    // Forgets a native window that another program destroyed, so that the next show makes one.
+    void dropNativeWindow();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void paintEvent(QPaintEvent*) override;
@@ -157,4 +228,5 @@ private:
     TForm* owner_;
     QWidget* client_;
     QMenuBar* menuBar_ = nullptr;
+    QTimer* keepSize_ = nullptr;
 };

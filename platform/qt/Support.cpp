@@ -7,14 +7,52 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QIcon>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace platform {
+
+namespace {
+QIcon applicationIcon() {
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/mendora/icon.png"));
+    QDirIterator it(QStringLiteral(":/mendora/icons"));
+    while (it.hasNext())
+        icon.addFile(it.next());
+    return icon;
+}
+} // namespace
+
+void prepareApplication() {
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Mendora"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    installFontSubstitutes();
+    installAccessibility();
+}
+
+void makeMainWindow(TForm* form, const std::string& title) {
+    // Only the main window carries the icon; dialog-framed windows show none.
+    windowOf(form)->setWindowIcon(applicationIcon());
+    setTaskbarName(form, title);
+}
+
+void setTaskbarName(TForm* form, const std::string& title) {
+    // The program's task-bar button is the main window's; where a task bar names a button by
+    // the window's icon name (iconified windows, window lists), it reads the application title.
+    windowOf(form)->setWindowIconText(toQt(title));
+}
 
 QWidget* widgetOf(const TControl* control) {
     return control && control->Peer() ? control->Peer()->widget.data() : nullptr;
@@ -153,6 +191,29 @@ void centreOnScreen(QWidget* w) {
     const QMargins m = frameOfAnotherWindow(w);
     w->move(centredFrameTopLeft(w, w->size().grownBy(m)));
     w->installEventFilter(new CentreWhenFramed(w));
+}
+
+void whenExposed(const std::vector<QWidget*>& windows, QWidget* context,
+                 std::function<void()> then) {
+    std::vector<QPointer<QWidget>> waiting(windows.begin(), windows.end());
+    auto* poll = new QTimer(context);
+    poll->setInterval(10);
+    auto deadline = std::make_shared<QElapsedTimer>();
+    deadline->start();
+    const auto check = [poll, waiting, deadline, then = std::move(then)] {
+        const bool allOnScreen =
+            std::all_of(waiting.begin(), waiting.end(), [](const QPointer<QWidget>& w) {
+                return !w || !w->isVisible() ||
+                       (w->windowHandle() && w->windowHandle()->isExposed());
+            });
+        if (!allOnScreen && deadline->elapsed() < 1000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        dispatch(then);
+    };
+    QObject::connect(poll, &QTimer::timeout, poll, check);
+    poll->start();
 }
 
 QRect drawBevel(QPainter& p, QRect r, TBevelCut cut, int width) {

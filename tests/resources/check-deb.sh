@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Makes the .deb with CPack, checks its name, version, declared dependencies and contents, unpacks
-# it into a scratch root (no dpkg database is touched) and runs the unpacked binary under Xvfb until
-# its main window "Mendora 1.0" is on screen with its icon and the window class the desktop entry
-# names.
+# Makes the .deb with CPack, checks its name, version, declared dependencies and contents, has
+# lintian check it (no errors, no warnings), asks apt whether it would install here, unpacks it into
+# a scratch root (no dpkg database is touched) and runs the unpacked binary: under Xvfb until its
+# main window "Mendora 1.0" is on screen with its icon and the window class the desktop entry
+# names, and under a headless weston until it has shown that window through Qt's Wayland plugin.
 #   check-deb.sh CPACK BUILD_DIR
 set -euo pipefail
 self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
@@ -12,6 +13,38 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+
+# On weston: the program's Wayland messages show its main window given its title, configured by
+# the compositor and its first picture committed.
+if [ "${1:-}" = "--wayland" ]; then
+    binary="$2"
+    log="$3"
+    export XDG_RUNTIME_DIR="$4"
+    weston --backend=headless-backend.so --socket=mendora-check --idle-time=0 \
+        --no-config >"$log.weston" 2>&1 &
+    weston=$!
+    pid=""
+    trap 'kill $pid $weston 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+    for _ in $(seq 1 100); do
+        [ -S "$XDG_RUNTIME_DIR/mendora-check" ] && break
+        kill -0 "$weston" 2>/dev/null || fail "weston did not start: $(cat "$log.weston")"
+        sleep 0.1
+    done
+    [ -S "$XDG_RUNTIME_DIR/mendora-check" ] || fail "weston made no socket within 10 s"
+    env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mendora-check WAYLAND_DEBUG=client \
+        "$binary" >"$log" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || fail "mendora exited early on weston: $(tail -n 5 "$log")"
+        if sed -n '/xdg_toplevel@[0-9]*\.set_title("Mendora 1\.0")/,$p' "$log" |
+            sed -n '/xdg_surface@[0-9]*\.ack_configure/,$p' | grep 'wl_surface@[0-9]*\.commit' >/dev/null; then
+            echo "weston: the main window \"Mendora 1.0\" was configured and drawn"
+            exit 0
+        fi
+        sleep 0.1
+    done
+    fail "no main window on weston within 10 s: $(grep -c . "$log") lines of Wayland messages"
+fi
 
 # Second stage, inside xvfb-run: start the program, wait for the window, look at it, end it.
 if [ "${1:-}" = "--inside" ]; then
@@ -63,9 +96,23 @@ depends="$(field Depends)"
 echo "Depends: $depends"
 # Package names only, one a line, from "a (>= 1), b | c, d".
 names="$(tr ',|' '\n\n' <<<"$depends" | sed -e 's/(.*)//' -e 's/^ *//' -e 's/ *$//')"
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
+# Qt's xcb plugin is in libqt6gui6; qt6-qpa-plugins holds only the VNC and TUIO plugins.
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation; do
     grep -qx "$needed" <<<"$names" || fail "Depends lacks $needed"
 done
+! grep -qx qt6-qpa-plugins <<<"$names" || fail "Depends names qt6-qpa-plugins, which has no plugin Mendora uses"
+recommends="$(field Recommends)"
+echo "Recommends: $recommends"
+[ "$recommends" = qt6-wayland ] || fail "Recommends is '$recommends', not Qt's Wayland plugin qt6-wayland"
+
+# Debian's checks: errors and warnings fail, informational tags are shown.
+lintian_out="$(lintian -I --pedantic --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true)"
+[ -z "$lintian_out" ] || echo "lintian: $lintian_out"
+! grep -qE '^[EW]: ' <<<"$lintian_out" || fail "lintian reports errors or warnings"
+
+# apt would install it here with what it declares (a simulation: nothing is installed).
+apt-get install --simulate --no-install-recommends "$deb" >apt.log 2>&1 ||
+    fail "apt cannot install the package: $(cat apt.log)"
 
 contents="$(dpkg-deb -c "$deb" | awk '{print $NF}')"
 for path in ./usr/bin/mendora \
@@ -77,7 +124,10 @@ for path in ./usr/bin/mendora \
     ./usr/share/icons/hicolor/64x64/apps/org.example.Mendora.png \
     ./usr/share/icons/hicolor/128x128/apps/org.example.Mendora.png \
     ./usr/share/icons/hicolor/256x256/apps/org.example.Mendora.png \
-    ./usr/share/icons/hicolor/scalable/apps/org.example.Mendora.svg; do
+    ./usr/share/icons/hicolor/scalable/apps/org.example.Mendora.svg \
+    ./usr/share/doc/mendora/copyright \
+    ./usr/share/doc/mendora/changelog.gz \
+    ./usr/share/man/man1/mendora.1.gz; do
     grep -qx "$path" <<<"$contents" || fail "package lacks $path"
 done
 # Everything lives under /usr; nothing of the build tree or the tests comes along.
@@ -89,4 +139,6 @@ dpkg-deb -x "$deb" "$work/root"
 wm_class="$(sed -n 's/^StartupWMClass=//p' "$work/root/usr/share/applications/org.example.Mendora.desktop")"
 xvfb-run -a -s "-screen 0 1024x768x24" \
     bash "$self" --inside "$work/root/usr/bin/mendora" "$work/mendora.log" "$wm_class"
+mkdir -m 700 "$work/runtime"
+bash "$self" --wayland "$work/root/usr/bin/mendora" "$work/mendora-wayland.log" "$work/runtime"
 echo "PASS"

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
-// Installs the build tree with `cmake --install` into a fresh prefix (with a blank in its path)
-// and checks what a desktop finds there: the binary, a valid desktop entry, the hicolor icons the
-// entry names and a valid AppStream metainfo file that speaks of the same program.
+// Installs the build tree with scripts/install.sh, as the README says, into a fresh prefix (with a
+// blank in its path) and checks what a desktop and a reader find there: the binary, a valid
+// desktop entry, the hicolor icons the entry names, a valid AppStream metainfo file that speaks of
+// the same program, the copyright file with the licence, the changelog and the manual page.
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <utility>
 
 namespace {
 
@@ -22,9 +26,11 @@ struct Run {
     QString output;
 };
 
-Run run(const QString& program, const QStringList& args) {
+Run run(const QString& program, const QStringList& args,
+        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setProcessEnvironment(env);
     p.start(program, args);
     Run r;
     if (!p.waitForFinished(50000)) {
@@ -68,8 +74,7 @@ struct Metainfo {
     QString launchable;
     QString binary;
     QStringList releases;
-    QStringList screenshots;
-    QString defaultScreenshot;
+    QStringList urls; // <url> and screenshot <image> addresses
     bool contentRating = false;
     QString error;
 };
@@ -83,7 +88,6 @@ Metainfo readMetainfo(const QString& path) {
     }
     QXmlStreamReader xml(&f);
     QStringList stack;
-    bool inDefault = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
@@ -97,14 +101,10 @@ Metainfo readMetainfo(const QString& path) {
                 m.releases << attr.value(QLatin1String("version")).toString();
             } else if (tag == u"content_rating") {
                 m.contentRating = attr.value(QLatin1String("type")).startsWith(u"oars-");
-            } else if (tag == u"screenshot") {
-                inDefault = attr.value(QLatin1String("type")) == u"default";
-            } else if (tag == u"image" && parent == u"screenshot") {
-                const QString url = xml.readElementText();
+            } else if ((tag == u"url" && parent == u"component") ||
+                       (tag == u"image" && parent == u"screenshot")) {
+                m.urls << xml.readElementText();
                 stack.removeLast();
-                m.screenshots << url;
-                if (inDefault)
-                    m.defaultScreenshot = url;
             } else if (parent == u"component" && (tag == u"id" || tag == u"name" ||
                                                   tag == u"summary" || tag == u"launchable")) {
                 // Translated names and summaries carry xml:lang; only the untranslated one counts.
@@ -150,8 +150,11 @@ private slots:
     void hicolorIcons();
     void scalableIcon();
     void metainfo();
-    void metainfoScreenshots();
+    void metainfoNamesNoPlaceholderAddress();
     void metainfoValidates();
+    void copyrightCarriesTheLicence();
+    void changelog();
+    void manualPage();
 
 private:
     QString path(const QString& relative) const { return prefix_.filePath(relative); }
@@ -162,15 +165,21 @@ private:
         return path(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kId));
     }
 
+    QString docPath(const QString& name) const {
+        return path(QStringLiteral("share/doc/mendora/") + name);
+    }
+
     QTemporaryDir prefix_{QDir::tempPath() + QStringLiteral("/mendora prefix-XXXXXX")};
     QMultiMap<QString, QString> entry_;
 };
 
 void tst_Install::initTestCase() {
     QVERIFY(prefix_.isValid());
-    const Run r = run(QStringLiteral(MENDORA_CMAKE),
-                      {QStringLiteral("--install"), QStringLiteral(MENDORA_BUILD_DIR),
-                       QStringLiteral("--prefix"), prefix_.path()});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MENDORA_BUILD_DIR"), QStringLiteral(MENDORA_BUILD_DIR));
+    const Run r =
+        run(QStringLiteral(MENDORA_BASH),
+            {QStringLiteral(MENDORA_SOURCE_DIR "/scripts/install.sh"), prefix_.path()}, env);
     QVERIFY2(r.exitCode == 0, qPrintable(r.output));
     entry_ = readDesktopEntry(desktopPath());
     QVERIFY2(!entry_.isEmpty(), qPrintable(desktopPath()));
@@ -193,6 +202,8 @@ void tst_Install::desktopEntry_data() {
     QTest::newRow("Exec") << "Exec"
                           << "mendora";
     QTest::newRow("Icon") << "Icon" << kId;
+    QTest::newRow("Keywords") << "Keywords"
+                              << "healing;past healing;countdown;timer;coding;";
     QTest::newRow("Terminal") << "Terminal"
                               << "false";
     QTest::newRow("X-Mendora-Version") << "X-Mendora-Version" << kVersion;
@@ -236,7 +247,18 @@ void tst_Install::hicolorIcons() {
     const QImage image(file);
     QVERIFY2(!image.isNull(), qPrintable(file));
     QCOMPARE(image.size(), QSize(size, size));
+    // Full colour with smooth edges: a palette picture with on/off transparency looks stepped on
+    // a dark panel.
+    QVERIFY2(image.format() != QImage::Format_Indexed8, "a palette image");
     QVERIFY(image.hasAlphaChannel());
+    bool partlyTransparent = false;
+    for (int y = 0; y < size && !partlyTransparent; ++y) {
+        for (int x = 0; x < size && !partlyTransparent; ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            partlyTransparent = alpha > 0 && alpha < 255;
+        }
+    }
+    QVERIFY2(partlyTransparent, "no pixel between transparent and opaque: stepped edges");
 }
 
 void tst_Install::scalableIcon() {
@@ -267,21 +289,90 @@ void tst_Install::metainfo() {
     QVERIFY(m.contentRating);
 }
 
-void tst_Install::metainfoScreenshots() {
+void tst_Install::metainfoNamesNoPlaceholderAddress() {
+    // The project has no address of its own: software centres would show a page or pictures that
+    // are not there, and the validator fails them once it may look them up.
     const Metainfo m = readMetainfo(metainfoPath());
-    QStringList expected;
-    for (const char* name : {"main", "healing", "healing-fullscreen", "coding", "about", "help"}) {
-        expected << QStringLiteral("https://example.org/mendora/screenshots/%1.png")
-                        .arg(QLatin1String(name));
-    }
-    QCOMPARE(m.screenshots, expected);
-    QCOMPARE(m.defaultScreenshot, expected.first());
+    QVERIFY2(m.error.isEmpty(), qPrintable(m.error));
+    const QRegularExpression reserved(
+        QStringLiteral(R"(^\w+://([^/]*\.)?example\.(org|com|net)(/|$))"));
+    for (const QString& url : m.urls)
+        QVERIFY2(!reserved.match(url).hasMatch(), qPrintable(url));
 }
 
 void tst_Install::metainfoValidates() {
     const Run r = run(QStringLiteral(MENDORA_APPSTREAMCLI),
-                      {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfoPath()});
+                      {QStringLiteral("validate"), QStringLiteral("--pedantic"),
+                       QStringLiteral("--no-net"), metainfoPath()});
     QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    // Infos and pedantic hints may stay (see the README); warnings and errors may not.
+    const QRegularExpression problem(QStringLiteral("^[WE]: "),
+                                     QRegularExpression::MultilineOption);
+    QVERIFY2(!problem.match(r.output).hasMatch(), qPrintable(r.output));
+}
+
+void tst_Install::copyrightCarriesTheLicence() {
+    QFile copyright(docPath(QStringLiteral("copyright")));
+    QVERIFY(copyright.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(copyright.readAll()).split(u'\n');
+    QCOMPARE(lines.value(0),
+             QStringLiteral(
+                 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+    QVERIFY(lines.contains(QStringLiteral("Files: *")));
+    QVERIFY(lines.contains(QStringLiteral("Copyright: 2026 Tolvenar")));
+
+    // The licence paragraph, read back as the format says: one blank less, " ." an empty line.
+    const qsizetype at = lines.indexOf(QStringLiteral("License: Expat"));
+    QVERIFY(at > 0);
+    QStringList terms;
+    for (qsizetype i = at + 1; i < lines.size() && lines[i].startsWith(u' '); ++i)
+        terms << (lines[i] == u" ." ? QString() : lines[i].mid(1));
+    QFile licence(QStringLiteral(MENDORA_SOURCE_DIR "/LICENSE"));
+    QVERIFY(licence.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(licence.readAll());
+    QVERIFY(text.contains(QStringLiteral("Copyright (c) 2026 Tolvenar\n")));
+    QCOMPARE(terms.join(u'\n'), text.mid(text.indexOf(QStringLiteral("Permission "))).trimmed());
+}
+
+void tst_Install::changelog() {
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString plain = scratch.filePath(QStringLiteral("changelog"));
+    const Run gunzip =
+        run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("gzip -dc \"$0\" > \"$1\""),
+                                   docPath(QStringLiteral("changelog.gz")), plain});
+    QVERIFY2(gunzip.exitCode == 0, qPrintable(gunzip.output));
+    // Debian's own parser: the newest entry is this version, with a maintainer and a valid date.
+    for (const auto& [field, expected] :
+         {std::pair{"Version", kVersion}, std::pair{"Source", QStringLiteral("mendora")},
+          std::pair{"Maintainer", QStringLiteral("Tolvenar <tolvenar@example.org>")},
+          std::pair{"Timestamp", QStringLiteral("1797595200")}}) {
+        const Run r = run(
+            QStringLiteral(MENDORA_DPKG_PARSECHANGELOG),
+            {QStringLiteral("-l"), plain, QStringLiteral("--show-field"), QLatin1String(field)});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        QCOMPARE(r.output.trimmed(), expected);
+    }
+}
+
+void tst_Install::manualPage() {
+    const QString page = path(QStringLiteral("share/man/man1/mendora.1.gz"));
+    QVERIFY(QFileInfo::exists(page));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+    // man reports groff's complaints about the page on its error output, merged in here.
+    const Run r = run(QStringLiteral(MENDORA_MAN),
+                      {QStringLiteral("--warnings"), QStringLiteral("-l"), page}, env);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    QVERIFY2(!r.output.contains(QStringLiteral("warning")), qPrintable(r.output));
+    for (const char* heading :
+         {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "FILES", "EXIT STATUS"}) {
+        QVERIFY2(r.output.contains(QStringLiteral("\n%1\n").arg(QLatin1String(heading))), heading);
+    }
+    for (const char* variable :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR"})
+        QVERIFY2(r.output.contains(QStringLiteral("\n       %1\n").arg(QLatin1String(variable))),
+                 variable);
 }
 
 QTEST_GUILESS_MAIN(tst_Install)
