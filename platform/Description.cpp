@@ -294,12 +294,19 @@ private:
             number(p, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
 
+    // Places and sizes end up in the toolkit's rectangles, whose corner arithmetic overflows
+    // near the ends of int: they are held to the largest extent a widget can have.
+    static constexpr long long kLargestExtent = 16777215; // QWIDGETSIZE_MAX
+
+    int place(const Property& p) const {
+        return static_cast<int>(number(p, -kLargestExtent, kLargestExtent));
+    }
+
     // Widths, heights and the like: a negative one can only be a slip.
     int size(const Property& p) const {
-        const int v = integer(p);
-        if (v < 0)
+        if (p.value.kind == Value::Integer && !p.value.tooLong && p.value.integer < 0)
             parser_.fail(p.line, p.value.text, "negative size for " + p.name + ":");
-        return v;
+        return static_cast<int>(number(p, 0, kLargestExtent));
     }
 
     std::string text(const Property& p) const {
@@ -358,9 +365,9 @@ private:
 
     bool setControlProperty(TControl& c, const Property& p) {
         if (p.name == "Left")
-            c.left_ = integer(p);
+            c.left_ = place(p);
         else if (p.name == "Top")
-            c.top_ = integer(p);
+            c.top_ = place(p);
         else if (p.name == "Width")
             c.width_ = size(p);
         else if (p.name == "Height")

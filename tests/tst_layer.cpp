@@ -18,8 +18,6 @@
 #include <QScreen>
 #include <QTest>
 
-#include <limits>
-
 namespace {
 
 // A window written only for these tests, so every loader rule can be tried on it.
@@ -233,6 +231,12 @@ private slots:
         QTest::newRow("colour past 32 bits")
             << QString::fromStdString(replaced(p, "BorderStyle = bsDialog", "Color = 4294967296"))
             << "probe.form:5: number out of range for Color: '4294967296'";
+        QTest::newRow("wider than any widget")
+            << QString::fromStdString(replaced(p, "Width = 190", "Width = 16777216"))
+            << "probe.form:13: number out of range for Width: '16777216'";
+        QTest::newRow("placed beyond any screen")
+            << QString::fromStdString(replaced(p, "Left = 4", "Left = -16777216"))
+            << "probe.form:11: number out of range for Left: '-16777216'";
         QTest::newRow("negative width")
             << QString::fromStdString(replaced(p, "Width = 190", "Width = -5"))
             << "probe.form:13: negative size for Width: '-5'";
@@ -252,15 +256,17 @@ private slots:
         }
     }
 
-    // The edges of the range load as written.
+    // The edges of the range load as written (the largest extent a widget can have).
     void numbersAtTheEdgesOfTheRange() {
-        std::string text = replaced(kProbe, "Left = 4", "Left = -2147483648");
-        text = replaced(text, "Top = 4", "Top = 2147483647");
-        text = replaced(text, "Width = 190", "Width = 0");
+        std::string text = replaced(kProbe, "Left = 4", "Left = -16777215");
+        text = replaced(text, "Top = 4", "Top = 16777215");
+        text = replaced(text, "Width = 190", "Width = 16777215");
+        text = replaced(text, "Height = 90", "Height = 0");
         loadProbe(text);
-        QCOMPARE(probe->Panel1->Left(), std::numeric_limits<int>::min());
-        QCOMPARE(probe->Panel1->Top(), std::numeric_limits<int>::max());
-        QCOMPARE(probe->Panel1->Width(), 0);
+        QCOMPARE(probe->Panel1->Left(), -16777215);
+        QCOMPARE(probe->Panel1->Top(), 16777215);
+        QCOMPARE(probe->Panel1->Width(), 16777215);
+        QCOMPARE(probe->Panel1->Height(), 0);
     }
 
     void timerFirstTickOneIntervalAfterEnabling() {
