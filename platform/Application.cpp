@@ -37,6 +37,7 @@ void TApplication::adopt(std::unique_ptr<TForm> form) {
 void TApplication::cannotLoad(const char* message) {
     std::fprintf(stderr, "mendora: %s\n", message);
     DestroyForms();
+    platform::endSession();
     std::exit(1);
 }
 
