@@ -7,9 +7,11 @@
 // the first difference the run stops and prints its seed and the shortest sequence of steps,
 // found by replaying from a fresh start with steps left out, that still shows a difference.
 //
-// The normal run plays 50 seeds of 2,000 steps. A longer run on demand:
-//   MENDORA_MODEL_SEED=1234 MENDORA_MODEL_STEPS=1000000 build/tests/tst_model
-// plays that one seed for that many steps (MENDORA_MODEL_STEPS alone: seed 1).
+// The normal run plays 50 seeds of 2,000 steps (100,000 steps). A longer run on demand:
+//   QT_QPA_PLATFORM=offscreen MENDORA_MODEL_SEED=1234 MENDORA_MODEL_STEPS=1000000 tst_model
+// plays that one seed for that many steps (without MENDORA_MODEL_STEPS 100,000; without
+// MENDORA_MODEL_SEED seed 1). A seed reproduces its run exactly; a run is a fresh start of the
+// program that lasts until a step ends it or the seed's steps are used up.
 #include "model/Model.h"
 #include "support/Fixture.h"
 
