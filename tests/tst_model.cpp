@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <climits>
 #include <functional>
 #include <optional>
 #include <random>
@@ -880,5 +881,16 @@ private slots:
     }
 };
 
-QTEST_MAIN(ModelTest)
+int main(int argc, char** argv) {
+    // A long run on demand outlasts Qt Test's five minutes for one test function: give it a
+    // millisecond a step on top (as many steps take a quarter of that here).
+    const qint64 steps = qEnvironmentVariableIntValue("MENDORA_MODEL_STEPS");
+    if (steps > 0 && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT",
+                QByteArray::number(std::min<qint64>(300000 + steps, INT_MAX)));
+    QApplication app(argc, argv);
+    ModelTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_model.moc"
