@@ -113,9 +113,9 @@ void TControl::ChangeScale(int multiplier, int divisor) {
 
 bool TControl::ReadProperty(const Property& p, PropertyReader& r) {
     if (p.name == "Left")
-        SetBounds(r.integer(p), top_, width_, height_);
+        SetBounds(r.place(p), top_, width_, height_);
     else if (p.name == "Top")
-        SetBounds(left_, r.integer(p), width_, height_);
+        SetBounds(left_, r.place(p), width_, height_);
     else if (p.name == "Width")
         SetBounds(left_, top_, r.size(p), height_);
     else if (p.name == "Height")

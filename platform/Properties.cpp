@@ -51,11 +51,14 @@ int PropertyReader::integer(const Property& p) const {
         number(p, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+int PropertyReader::place(const Property& p) const {
+    return static_cast<int>(number(p, -kLargestExtent, kLargestExtent));
+}
+
 int PropertyReader::size(const Property& p) const {
-    const int v = integer(p);
-    if (v < 0)
+    if (p.value.kind == Value::Integer && !p.value.tooLong && p.value.integer < 0)
         fail(p.line, p.value.text, "negative size for " + p.name + ":");
-    return v;
+    return static_cast<int>(number(p, 0, kLargestExtent));
 }
 
 std::string PropertyReader::text(const Property& p) const {

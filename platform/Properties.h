@@ -38,6 +38,10 @@ public:
 
     // Any whole number an int holds.
     int integer(const Property& p) const;
+    // Places and sizes end up in the toolkit's rectangles, whose corner arithmetic overflows
+    // near the ends of int: they are held to the largest extent a widget can have.
+    static constexpr long long kLargestExtent = 16777215;
+    int place(const Property& p) const;
     // Widths, heights and the like: a negative one can only be a slip.
     int size(const Property& p) const;
     std::string text(const Property& p) const;
