@@ -34,11 +34,12 @@ qt6-wayland             | Qt's Wayland plugin, for Wayland sessions without XWay
 test_packages="
 xvfb xauth              | private X servers for the desktop and package tests
 xdotool                 | the desktop tests type and click as a user does
-x11-utils               | xprop and xwininfo read window state
+x11-utils               | xkill cuts the program's connection; xwininfo records the window tree of a failure
 x11-xserver-utils       | xrandr, xset and xrdb, for the desktop tests' screen settings
 python3 python3-pytest python3-xlib | the desktop test harness
 openbox                 | the window manager most desktop tests run under
 dwm fluxbox herbstluftwm i3-wm icewm twm bspwm evilwm spectrwm | the desktop tests run the program under each of these window managers too
+xfonts-base             | the core "fixed" font, which twm and evilwm draw their frames with
 weston                  | a headless Wayland compositor for the Wayland tests
 imagemagick             | renders the icon from its SVG and reads screen pictures
 binutils-mingw-w64-x86-64 | windres compiles the Windows resource script

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Fixture.h"
 
+#include "Startup.h"
+
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -9,6 +11,7 @@
 #include "Unit6.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +19,9 @@ namespace fixture {
 
 namespace {
 std::vector<std::string> errorBoxes;
+// The top-level widgets that were there before the windows were created (Qt's own, and those of
+// earlier cases that a test keeps on purpose); anything else after destroyWindows is a leak.
+QList<QPointer<QWidget>> topLevelsBefore;
 
 // The offscreen platform cannot raise windows or pass size hints and says so each time; that
 // says nothing about the program.
@@ -30,16 +36,13 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
 void createWindows(VirtualClock& clock) {
     if (!previousHandler)
         previousHandler = qInstallMessageHandler(quietOffscreen);
-    Application->Initialize();
-    Application->SetTitle("Mendora");
+    topLevelsBefore.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        topLevelsBefore << w;
+    // Timers come from the virtual clock from the first window on.
     Application->SetTimerClock(&clock);
     platform::setErrorBoxHook([](const std::string& text) { errorBoxes.push_back(text); });
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form2);
-    Application->CreateForm(Form3);
-    Application->CreateForm(Form4);
-    Application->CreateForm(Form5);
-    Application->CreateForm(Form6);
+    CreateMendora();
 }
 
 void destroyWindows() {
@@ -57,8 +60,13 @@ void destroyWindows() {
     Form6 = nullptr;
     errorBoxes.clear();
     QCoreApplication::processEvents();
+    // Widgets deleted later (a closed box, a menu) go now, as the event loop would take them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::topLevelWidgets())
-        QVERIFY2(!w->isVisible(), qPrintable("left on screen: " + w->windowTitle()));
+        QVERIFY2(topLevelsBefore.contains(w),
+                 qPrintable(QString("left behind: %1 '%2' (%3)")
+                                .arg(QString::fromLatin1(w->metaObject()->className()),
+                                     w->windowTitle(), w->objectName())));
 }
 
 QWidget* widget(const TControl* control) {

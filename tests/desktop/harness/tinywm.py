@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# A tiny window manager for one test: it maps what asks to be mapped, keeps no frames, and answers
+# every _NET_WM_STATE request by rewriting the state without _NET_WM_STATE_SKIP_TASKBAR, as some
+# window managers do. It logs each show and each such request (one JSON object a line), so that a
+# test can count how often a program asks again.
+#   tinywm.py LOG [--no-skip-taskbar]   (the second: leave the atom out of _NET_SUPPORTED)
+from __future__ import annotations
+
+import json
+import sys
+
+from Xlib import X, Xatom, display, error
+
+_REMOVE, _ADD, _TOGGLE = 0, 1, 2
+
+
+def main() -> int:
+    log = open(sys.argv[1], "a", buffering=1)
+    lists_skip = "--no-skip-taskbar" not in sys.argv[2:]
+    d = display.Display()
+    root = d.screen().root
+    atom = d.intern_atom
+    name = d.get_atom_name
+
+    def note(**what) -> None:
+        log.write(json.dumps(what) + "\n")
+
+    caught = error.CatchError(error.BadAccess)
+    root.change_attributes(
+        event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask, onerror=caught)
+    d.sync()
+    if caught.get_error():
+        print("tinywm: another window manager is running", file=sys.stderr)
+        return 1
+
+    check = root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent)
+    for w in (root, check):
+        w.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
+    check.change_property(atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, b"tinywm")
+    supported = ["_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE",
+                 "_NET_ACTIVE_WINDOW", "_NET_WM_STATE_FULLSCREEN"]
+    if lists_skip:
+        supported.append("_NET_WM_STATE_SKIP_TASKBAR")
+    root.change_property(atom("_NET_SUPPORTED"), Xatom.ATOM, 32, [atom(a) for a in supported])
+    d.sync()
+    note(event="ready", supported=supported)
+
+    net_wm_state, skip = atom("_NET_WM_STATE"), atom("_NET_WM_STATE_SKIP_TASKBAR")
+    wm_state = atom("WM_STATE")
+
+    def current_state(w) -> list[int]:
+        try:
+            p = w.get_full_property(net_wm_state, Xatom.ATOM)
+        except error.XError:
+            return []
+        return list(p.value) if p else []
+
+    while True:
+        e = d.next_event()
+        try:
+            if e.type == X.MapRequest:
+                e.window.map()
+                e.window.change_property(wm_state, wm_state, 32, [1, X.NONE])
+                e.window.set_input_focus(X.RevertToPointerRoot, X.CurrentTime)
+                root.change_property(atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW, 32,
+                                     [e.window.id])
+                note(event="map", window=e.window.id)
+            elif e.type == X.ConfigureRequest:
+                e.window.configure(x=e.x, y=e.y, width=e.width, height=e.height,
+                                   border_width=e.border_width)
+            elif e.type == X.UnmapNotify and e.event.id == root.id:
+                note(event="unmap", window=e.window.id)
+            elif e.type == X.ClientMessage and e.client_type == net_wm_state:
+                action, first, second = e.data[1][:3]
+                asked = [a for a in (first, second) if a]
+                note(event="state", window=e.window.id, action=action,
+                     atoms=[name(a) for a in asked])
+                state = current_state(e.window)
+                for a in asked:
+                    on = a in state
+                    if action == _REMOVE or (action == _TOGGLE and on):
+                        state = [s for s in state if s != a]
+                    elif not on:
+                        state.append(a)
+                # The state as this manager keeps it: never off the task bar.
+                state = [s for s in state if s != skip]
+                e.window.change_property(net_wm_state, Xatom.ATOM, 32, state)
+            d.flush()
+        except error.XError:
+            pass  # the window went away meanwhile
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,60 @@
+# SPDX-License-Identifier: MIT
+# A window destroyed by another program (XDestroyWindow, as `xdotool windowclose` does) comes back
+# on its next Show as it was: the idle healing window in its idle layout, the counting one in its
+# full-screen look, still counting. The main window destroyed ends the program as closing it does.
+from harness import forms, timing
+from harness.desktop import HEALING_TITLE, text_area
+
+PANEL = forms.by_caption(HEALING_TITLE).control("Panel1")
+SHOWN = 5  # s: far more than a show or an exit takes, less than the usual deadline
+
+
+def destroy(app, wid: int) -> None:
+    app.input.window("windowclose", wid, check=True)
+
+    def gone(seen):
+        seen(f"window {wid:#x} still there")
+        return not app.x.exists(wid)
+
+    timing.poll(timing.APPEAR, f"window {wid:#x} to be destroyed", gone)
+
+
+def test_idle_window_comes_back(app):
+    app.main_window()
+    healing = app.show(HEALING_TITLE)
+    idle = app.settled(lambda: app.client_rect(healing, text_area(HEALING_TITLE)),
+                       "the healing window")
+    destroy(app, healing)
+
+    app.click_main_button("Healing")
+    again = app.wait_window(HEALING_TITLE, SHOWN)
+    app.wait_mapped(again)
+    shown = app.settled(lambda: app.client_rect(again, text_area(HEALING_TITLE)),
+                        "the healing window")
+    app.expect_same_picture(idle, shown, "the idle layout as it was before", "idle")
+
+
+def test_counting_window_comes_back_full_screen_and_counting(app):
+    app.main_window()
+    app.start_countdown("Healing", HEALING_TITLE)
+    full = app.wait_fullscreen()
+    app.wait_black_screen()
+    destroy(app, full)
+
+    app.click_main_button("Healing")
+    again = app.wait_fullscreen(SHOWN)
+    app.wait_black_screen()
+    # The count near the top left changes at the next tick.
+    first = app.screenshot(app.client_rect(again, PANEL))
+
+    def ticked(seen):
+        seen("the count unchanged")
+        return app.screenshot(app.client_rect(again, PANEL)) != first
+
+    timing.poll(1.5, "the count to go on", ticked)
+
+
+def test_main_window_destroyed_ends_the_program(app):
+    main = app.main_window()
+    destroy(app, main.id)
+    assert app.wait_exit(SHOWN) == 0, "expected exit status 0, as closing the main window gives"

@@ -1,0 +1,43 @@
+# SPDX-License-Identifier: MIT
+# The task-bar keeper asks for _NET_WM_STATE_SKIP_TASKBAR only where the window manager says it
+# knows the state (_NET_SUPPORTED), and gives up after a few tries per show against one that drops
+# it on every request, instead of asking again without end. Counts the requests a tiny window
+# manager of the test's own receives.
+import pytest
+
+from harness import timing
+from harness.desktop import HEALING_TITLE
+from harness.wm import TinyWm
+
+SKIP = "_NET_WM_STATE_SKIP_TASKBAR"
+
+
+def asks_per_show(wm: TinyWm) -> dict[tuple[int, int], int]:
+    """How many times each window asked for SKIP_TASKBAR, by (window, its nth show)."""
+    shows: dict[int, int] = {}
+    asks: dict[tuple[int, int], int] = {}
+    for e in wm.events():
+        w = e.get("window")
+        if e["event"] == "map":
+            shows[w] = shows.get(w, 0) + 1
+        elif e["event"] == "state" and SKIP in e["atoms"] and e["action"] != 0:
+            key = (w, shows.get(w, 0))
+            asks[key] = asks.get(key, 0) + 1
+    return asks
+
+
+@pytest.mark.parametrize("wm_name, most", [("tinywm", 3), ("tinywm-unlisted", 0)])
+def test_asks_a_few_times_per_show_at_most(app, wm_name, most):
+    app.main_window()
+    healing = app.show(HEALING_TITLE)
+    app.press(healing, "OK")
+
+    def within_limit(seen):
+        asks = asks_per_show(app.wm)
+        seen("requests per (window, show): " + (", ".join(
+            f"{w:#x} show {n}: {k}" for (w, n), k in asks.items()) or "none"))
+        return all(k <= most for k in asks.values())
+
+    # While the countdown is on the screen a keeper that spins asks hundreds of times.
+    timing.hold(1.5, f"at most {most} requests for {SKIP} per show of a window", within_limit)
+    assert any(e["event"] == "map" for e in app.wm.events()), "expected the windows shown"

@@ -1,0 +1,68 @@
+# SPDX-License-Identifier: MIT
+# Native Wayland under a real compositor (weston, its output read back through Xvfb): the main
+# window shows; Tab, Space, Space (to "Past healing", which opens its window, whose focused "OK"
+# starts it) turn the output black with the yellow count; it hides at the end of the 3-second
+# count; Alt+F, Q ends the program with status 0.
+import time
+
+import pytest
+
+from harness import program, timing
+from harness.desktop import MAIN_FORM
+from harness.pixels import mostly_black_with_yellow
+from harness.program import Mendora, environment
+from harness.weston import Weston
+from harness.xinput import Input
+
+FACE = (239, 239, 239)  # the windows' face colour, which weston's background is not
+
+
+@pytest.fixture
+def weston(work, xserver, x):
+    w = Weston(work, xserver).start(x)
+    yield w
+    w.stop()
+
+
+def test_main_window_countdown_and_quit(work, x, xserver, weston):
+    mendora = Mendora(program.binary(), work, environment(work, None, weston.client_env()))
+    keys = Input(xserver.display)
+    try:
+        w, h = MAIN_FORM.client_size
+
+        def main_shown(seen):
+            img = x.image()
+            box = img.bounds(FACE)
+            seen(f"the window face over {box}, {img.describe()}")
+            return (box is not None and box.w >= w and box.h >= h
+                    and img.histogram[FACE] >= w * h // 2)
+
+        timing.poll(timing.APPEAR, f"the main window (at least {w}x{h}, mostly window face) on "
+                    "weston's output", main_shown)
+
+        keys.key("Tab", "space", "space")
+        pressed = time.monotonic()
+
+        def black(seen):
+            img = x.image()
+            seen(img.describe())
+            return mostly_black_with_yellow(img)
+
+        timing.poll(3, "weston's output mostly black with the yellow count", black)
+        timing.poll(6, "the countdown to hide at the end of its count, the main window back",
+                    lambda seen: not black(seen) and main_shown(seen))
+        hidden_after = time.monotonic() - pressed
+        print(f"the countdown hid {hidden_after:.2f} s after the keys")
+        assert 2.5 <= hidden_after <= timing.scaled(4.5), (
+            f"expected the countdown to hide about 3 s after 'OK'\n  saw: {hidden_after:.2f} s")
+
+        before = x.image()
+        keys.key("alt+f")
+        timing.poll(timing.APPEAR, "the File menu to open after Alt+F",
+                    lambda seen: x.image() != before)
+        keys.key("q")
+        status = mendora.wait_exit()
+        assert status == 0, (f"expected exit status 0 after File > Quit\n  saw: "
+                             f"{program.describe_status(status)}")
+    finally:
+        mendora.stop()

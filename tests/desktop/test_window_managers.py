@@ -1,0 +1,52 @@
+# SPDX-License-Identifier: MIT
+# The program under each common X11 window manager, and with none: the main window shows, "OK"
+# in the healing window gives the full-screen look (frameless, black, covering the whole screen
+# whatever frame or parent the window manager adds), and Alt+F, Q ends the program with status 0.
+import pytest
+
+from harness import timing
+from harness.desktop import HEALING_TITLE, MAIN_TITLE
+
+def give_keyboard(app, wid: int) -> None:
+    """The pointer over the window, as a user reaches for it (managers whose focus follows the
+    pointer need that), then waits until the window has the keyboard."""
+    app.input.move(app.info(wid).client.centre)
+
+    def focused(seen):
+        f = app.x.focus()
+        seen(f"input focus on {f:#x} {app.title(f) if f > 1 else ''!r}")
+        if f == 1:  # PointerRoot: the window under the pointer gets the keys
+            return app.x.pointer_window() == app.x.top_ancestor(wid)
+        return f == wid or app.x.top_ancestor(f) == app.x.top_ancestor(wid)
+
+    timing.poll(timing.APPEAR, f"{app.title(wid)!r} to have the keyboard", focused)
+
+
+@pytest.mark.every_wm
+def test_full_screen_look_covers_the_screen(desktop, wm_name):
+    app = desktop
+    app.start_mendora()
+    app.main_window()
+    healing = app.show(HEALING_TITLE)
+    app.press(healing, "OK")
+    full = app.wait_fullscreen(3)
+    assert app.title(full) == HEALING_TITLE, (
+        f"expected the healing window itself to take the full-screen look\n  saw: {app.describe()}")
+    app.wait_black_screen()
+
+
+@pytest.mark.every_wm
+def test_main_window_shows_and_quits(desktop, wm_name):
+    app = desktop
+    app.start_mendora()
+    main = app.wait_window(MAIN_TITLE)
+    give_keyboard(app, main)
+    if app.wm.close_keys:
+        app.key(*app.wm.close_keys)
+        what = f"closing the main window with {app.wm.name}'s {'+'.join(app.wm.close_keys)}"
+    else:
+        app.key("alt+f")
+        timing.poll(timing.APPEAR, "the File menu to open after Alt+F", app.menu_open)
+        app.key("q")
+        what = "File > Quit"
+    assert app.wait_exit() == 0, f"expected exit status 0 after {what}"
