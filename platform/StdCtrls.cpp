@@ -68,12 +68,12 @@ void TLabel::SetCaption(const std::string& caption) {
 }
 
 void TLabel::SetBounds(int left, int top, int width, int height) {
-    TControl::SetBounds(left, top, width, height);
+    holdingMeasure([&] { TControl::SetBounds(left, top, width, height); });
     autoSize();
 }
 
 void TLabel::ChangeScale(int multiplier, int divisor) {
-    TControl::ChangeScale(multiplier, divisor);
+    holdingMeasure([&] { TControl::ChangeScale(multiplier, divisor); });
     autoSize();
 }
 
@@ -83,7 +83,7 @@ void TLabel::fontChanged() {
 }
 
 void TLabel::SetParent(TControl* parent) {
-    TControl::SetParent(parent);
+    holdingMeasure([&] { TControl::SetParent(parent); });
     autoSize();
 }
 
@@ -91,21 +91,30 @@ void TLabel::SetParent(TControl* parent) {
 // most a window costs to build: five of the six windows are hidden from start-up on, and their
 // labels are measured when they are shown, or when their size is asked for before that.
 void TLabel::autoSize() {
-    measured_ = false;
-    if (ws::onScreen(*this))
+    stale_ = true;
+    if (!holding_ && ws::onScreen(*this))
         measure();
 }
 
 void TLabel::measure() {
-    measured_ = true;
+    stale_ = false;
     const ws::Size size = ws::measureText(*this);
     storeBounds(Left(), Top(), size.width, size.height);
     ws::appearanceChanged(*this);
 }
 
+// The backend reads the bounds it is to show back through Width and Height; that is no reason to
+// measure the text, which each of these changes is followed by anyway.
+void TLabel::holdingMeasure(const std::function<void()>& change) {
+    const bool holding = holding_;
+    holding_ = true;
+    change();
+    holding_ = holding;
+}
+
 void TLabel::resolveSize() const {
     // Measuring later changes nothing a caller could tell from measuring at once.
-    if (!measured_)
+    if (stale_ && !holding_)
         const_cast<TLabel*>(this)->measure();
 }
 

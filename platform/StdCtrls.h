@@ -48,8 +48,11 @@ protected:
 private:
     void autoSize();
     void measure();
+    // Runs a change of the base class, which shows the stored bounds through the backend.
+    void holdingMeasure(const std::function<void()>& change);
 
-    bool measured_ = false;
+    bool stale_ = true;    // the size is not yet the text's
+    bool holding_ = false; // inside a change of the base class
 };
 
 class TButton : public TControl {
