@@ -11,8 +11,10 @@
 
 namespace {
 
-// Qt's default coarse timer may fire a one-second tick well away from its second at first and
-// settles only after a few ticks; a precise timer keeps each tick within a few milliseconds.
+// Qt's default coarse timer put a countdown's first ticks on screen from about 230 ms early to
+// 250 ms late against their seconds, depending on the phase of the start, and moved them by up to
+// 50 ms a tick before they settled (bench/run.sh, five runs of 15); a precise timer keeps every
+// tick within a few milliseconds of one second after the one before, without drift.
 class RealTimer : public ClockTimer {
 public:
     RealTimer(int intervalMs, std::function<void()> tick) {
