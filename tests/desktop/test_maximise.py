@@ -2,6 +2,9 @@
 # The main window's maximise box works and dragging its frame does not resize it (a single border
 # that cannot be dragged): maximised it covers the work area with its controls at their designed
 # places and sizes below the menu bar and the rest plain; restored it has its designed size again.
+# Under window managers that decide per window what they offer (icewm, fluxbox) the window offers
+# no resizing at all. openbox offers maximising only to windows it may also resize: there a drag
+# resizes the window for a moment and the program takes its size back once the drag rests.
 import pytest
 
 from harness import timing
@@ -19,8 +22,9 @@ def request_maximised(app, wid: int, on: bool) -> None:
     app.x.client_message(wid, "_NET_WM_STATE", [_ADD if on else _REMOVE, vert, horz, _FROM_A_PAGER])
 
 
-@pytest.mark.xfail(strict=True, reason=FAULT)
-def test_maximise_restore_and_no_drag_resizing(app):
+@pytest.mark.parametrize("wm_name, offers_resizing", [("openbox", True), ("icewm", False),
+                                                      ("fluxbox", False)])
+def test_maximise_restore_and_no_drag_resizing(app, wm_name, offers_resizing):
     main = app.main_window()
     app.wait_frame(main.id)
     designed_client = app.info(main.id).client.size
@@ -34,6 +38,10 @@ def test_maximise_restore_and_no_drag_resizing(app):
         return {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"} <= set(actions)
 
     app.check(1, "_NET_WM_ALLOWED_ACTIONS to offer maximising", allowed)
+    resizing = "_NET_WM_ACTION_RESIZE" in app.x.atoms(main.id, "_NET_WM_ALLOWED_ACTIONS")
+    assert resizing == offers_resizing, (
+        f"expected {wm_name} {'to' if offers_resizing else 'not to'} offer resizing the main "
+        f"window\n  saw: {' '.join(app.x.atoms(main.id, '_NET_WM_ALLOWED_ACTIONS'))}")
 
     request_maximised(app, main.id, True)
     work = app.x.workarea() or app.screen
@@ -41,7 +49,9 @@ def test_maximise_restore_and_no_drag_resizing(app):
     def covers_work_area(seen):
         seen(f"frame {app.frame(main.id)}, work area {work}, "
              f"_NET_WM_STATE {' '.join(app.net_wm_state(main.id))}")
-        return app.frame(main.id) == work
+        # icewm puts a maximised window's border just outside the work area.
+        frame = app.frame(main.id)
+        return frame.contains(work) and frame.w - work.w <= 8 and frame.h - work.h <= 8
 
     timing.poll(3, "the maximised main window with its frame to cover the work area",
                 covers_work_area)
@@ -71,5 +81,8 @@ def test_maximise_restore_and_no_drag_resizing(app):
     frame = app.frame(main.id)
     corner = Point(frame.right - 1, frame.bottom - 1)
     app.input.drag(corner, Point(corner.x + 20, corner.y + 15), Point(corner.x + 60, corner.y + 40))
-    timing.hold(0.7, "the main window's client size unchanged by a drag on its frame's corner",
+    if offers_resizing:
+        timing.poll(2, "the main window's client size taken back after a drag on its frame's "
+                    "corner", designed_size)
+    timing.hold(0.7, "the main window's client size unchanged after a drag on its frame's corner",
                 designed_size)
