@@ -23,7 +23,7 @@ EVENTS = int(os.environ.get("MENDORA_RANDOM_EVENTS") or 300)
 BURST = 25
 # Keys and how often each comes; the ways of quitting rarer, so that a run gets deep enough.
 KEYS = {"Return": 4, "space": 4, "Tab": 3, "shift+Tab": 2, "Up": 2, "Down": 2, "Left": 1,
-        "Right": 1, "Escape": 2, "KP_Enter": 1, "alt+f": 2, "alt+F4": 2, "a": 1, "h": 1, "q": 1}
+        "Right": 1, "Escape": 2, "KP_Enter": 1, "alt+f": 2, "alt+F4": 1, "a": 1, "h": 1, "q": 1}
 COUNTDOWNS = {HEALING_TITLE, PAST_TITLE}
 # Found by this test and kept in test_minimise.py until it is mended: a minimised message box
 # cannot be brought back, and the program takes no more input. Until then the random user does
@@ -148,9 +148,13 @@ class RandomUser:
         return f"activate {wid:#x}"
 
     def close(self) -> str:
+        # The main window's close ends the run: rarer than the others', so that a run of the
+        # program lasts long enough for its memory to tell.
         w = self._pick(self.managed())
         if w is None:
             return self.key()
+        if w.title == MAIN_TITLE and self.rng.random() < 0.8:
+            return self.press_button()
         self.may_have_quit |= w.title == MAIN_TITLE
         e = self.app.x.frame_extents(w.id)
         if e.top and self.rng.random() < 0.5:
@@ -163,8 +167,8 @@ class RandomUser:
         return f"close request to {w}"
 
 
-def check_burst(app: Desktop, rss_level: list[int]) -> None:
-    """What must hold after a burst, for a program that is still running."""
+def check_burst(app: Desktop, rss_level: list[int]) -> int:
+    """What must hold after a burst, for a program that is still running; its memory (kB)."""
     shown = [w for w in app.windows() if not w.override]
     titles = [w.title for w in shown]
     twice = {t for t in titles if titles.count(t) > 1}
@@ -193,6 +197,7 @@ def check_burst(app: Desktop, rss_level: list[int]) -> None:
         assert rss <= max(rss_level) + RSS_TOLERANCE_KB, (
             f"expected the memory to stay flat (at most {RSS_TOLERANCE_KB} kB over "
             f"{max(rss_level)} kB)\n  saw: {rss} kB")
+    return rss
 
 
 def every_window(app: Desktop) -> str:
@@ -232,6 +237,7 @@ def test_random_input(app, request):
     rss_level: list[int] = []
     burst: list[str] = []
     restarts = 0
+    growth = 0  # the most memory above its level after the first bursts, over all runs (kB)
     for n in range(EVENTS):
         try:
             burst.append(user.event())
@@ -244,7 +250,9 @@ def test_random_input(app, request):
         if app.mendora.running():
             log.write(f"-- {every_window(app)}\n")
             try:
-                check_burst(app, rss_level)
+                rss = check_burst(app, rss_level)
+                growth = max(growth, rss - max(rss_level))
+                log.write(f"-- memory {rss} kB\n")
             except AssertionError as e:
                 if app.mendora.running():  # else it ended meanwhile, as the burst asked
                     raise AssertionError(f"{e}\n  {what}") from None
@@ -261,7 +269,8 @@ def test_random_input(app, request):
         user.may_have_quit = False
         burst = []
 
-    print(f"{EVENTS} events, the program ended and was started again {restarts} time(s)")
+    print(f"{EVENTS} events, the program ended and was started again {restarts} time(s); "
+          f"its memory grew at most {growth} kB above its level after the first bursts")
     if app.mendora.running():
         wind_down(app)
         pid = app.mendora.pid
