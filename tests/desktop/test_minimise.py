@@ -68,7 +68,8 @@ def test_minimised_message_box_comes_back_with_the_main_window(app):
     box = app.wait_window(BOX_TITLE)
     app.wait_frame(box)
 
-    # The box has no task-bar entry of its own: the main window's is the way back to it.
+    # As openbox's minimise button on its frame does. The box has no task-bar entry of its own:
+    # the main window's is the way back to it.
     app.input.window("windowminimize", box)
     app.input.window("windowactivate", main.id)
 

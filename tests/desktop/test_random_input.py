@@ -8,15 +8,19 @@
 #
 # MENDORA_RANDOM_SEED picks the sequence (a new one each run otherwise; the seed is printed and
 # kept in the work directory), MENDORA_RANDOM_EVENTS how many events (300 by default; thousands
-# for a long run by hand).
+# for a long run by hand). What the user does depends on what is on the screen, and that on time
+# too, so a seed may not lead the same way twice: MENDORA_RANDOM_REPLAY=.../events.jsonl (kept
+# with a failure's logs) does the very same events again.
 from __future__ import annotations
 
+import json
 import os
 import random
+from dataclasses import dataclass
 
 from harness import forms, timing
 from harness.desktop import BOX_TITLE, HEALING_TITLE, MAIN_TITLE, PAST_TITLE, Desktop
-from harness.geometry import Point, Rect
+from harness.geometry import Point
 from harness.xwindows import Window
 
 EVENTS = int(os.environ.get("MENDORA_RANDOM_EVENTS") or 300)
@@ -26,8 +30,9 @@ KEYS = {"Return": 4, "space": 4, "Tab": 3, "shift+Tab": 2, "Up": 2, "Down": 2, "
         "Right": 1, "Escape": 2, "KP_Enter": 1, "alt+f": 2, "alt+F4": 1, "a": 1, "h": 1, "q": 1}
 COUNTDOWNS = {HEALING_TITLE, PAST_TITLE}
 # Found by this test and kept in test_minimise.py until it is mended: a minimised message box
-# cannot be brought back, and the program takes no more input. Until then the random user does
-# not minimise the box, so that the runs go on finding other things.
+# (openbox's minimise button on its frame, or a minimise request) cannot be brought back, and
+# the program takes no more input. Until then the random user neither minimises the box nor
+# clicks its frame, so that the runs go on finding other things.
 MINIMISED_BOX_IS_LOST = True
 # Memory: showing every window once and the full-screen look's large text cost about 2.3 MB
 # here; Qt's pixmap cache, where the style keeps what it drew, may grow to its 10 MB default
@@ -43,14 +48,32 @@ def rss_kb(pid: int) -> int:
     raise AssertionError(f"no VmRSS for pid {pid}")
 
 
-class RandomUser:
-    """Picks and does one event at a time, writing each into the log."""
+@dataclass(frozen=True)
+class Step:
+    """One event, as done and as logged (events.jsonl replays a run exactly)."""
 
-    def __init__(self, app: Desktop, rng: random.Random, log) -> None:
+    kind: str  # click, double, key, keys, minimise, move, activate, close
+    args: tuple
+    text: str
+    may_quit: bool = False  # a way that can end the program (a menu's Quit, the main window's
+    # close box or close request, Alt+F4, Q)
+
+    def json(self) -> str:
+        return json.dumps({"kind": self.kind, "args": self.args, "text": self.text,
+                           "may_quit": self.may_quit})
+
+    @staticmethod
+    def load(line: str) -> Step:
+        d = json.loads(line)
+        return Step(d["kind"], tuple(d["args"]), d["text"], d["may_quit"])
+
+
+class RandomUser:
+    """Picks one event at a time from what is on the screen."""
+
+    def __init__(self, app: Desktop, rng: random.Random) -> None:
         self.app = app
         self.rng = rng
-        self.log = log
-        self.may_have_quit = False  # the burst took a way that can end the program
 
     def windows(self) -> list[Window]:
         return self.app.windows()
@@ -58,36 +81,34 @@ class RandomUser:
     def managed(self) -> list[Window]:
         return [w for w in self.windows() if not w.override]
 
-    def event(self) -> str:
+    def next(self) -> Step:
         kinds = [(self.click, 30), (self.key, 22), (self.press_button, 14), (self.double_ok, 6),
                  (self.menu, 6), (self.minimise, 4), (self.move, 4), (self.activate, 7),
                  (self.close, 7)]
-        do = self.rng.choices([k for k, _ in kinds], [w for _, w in kinds])[0]
-        return do()
+        pick = self.rng.choices([k for k, _ in kinds], [w for _, w in kinds])[0]
+        return pick()
 
     def _pick(self, windows: list[Window]) -> Window | None:
         return self.rng.choice(windows) if windows else None
 
-    def click(self) -> str:
+    def click(self) -> Step:
         w = self._pick(self.windows())
         if w is None:
             return self.key()
-        area = w.outer if not w.override else w.client
+        # Frames included (their buttons too), but for the message box's while a minimised box
+        # is lost: openbox gives it a minimise button.
+        frame_too = not w.override and not (MINIMISED_BOX_IS_LOST and w.title == BOX_TITLE)
+        area = w.outer if frame_too else w.client
         p = Point(area.x + self.rng.randrange(max(area.w, 1)),
                   area.y + self.rng.randrange(max(area.h, 1)))
-        if w.override or w.title == MAIN_TITLE:
-            self.may_have_quit = True  # a menu's Quit, the main window's close box
-        self.app.input.click(p)
-        return f"click {p.x},{p.y} on {w}"
+        return Step("click", (p.x, p.y), f"click {p.x},{p.y} on {w}",
+                    w.override or w.title == MAIN_TITLE)
 
-    def key(self) -> str:
+    def key(self) -> Step:
         k = self.rng.choices(list(KEYS), list(KEYS.values()))[0]
-        if k in ("alt+F4", "q"):
-            self.may_have_quit = True
-        self.app.key(k)
-        return f"key {k}"
+        return Step("key", (k,), f"key {k}", k in ("alt+F4", "q"))
 
-    def _buttons(self, captions=None) -> list[tuple[Window, str, Rect]]:
+    def _buttons(self, captions=None) -> list[tuple[Window, str, Point]]:
         found = []
         for w in self.managed():
             try:
@@ -96,75 +117,86 @@ class RandomUser:
                 continue  # the message box
             for c in form.walk():
                 if c.cls == "TButton" and (captions is None or c.caption in captions):
-                    found.append((w, c.caption, self.app.button(w.id, c.caption)))
+                    centre = self.app.button(w.id, c.caption).centre
+                    found.append((w, c.caption, self.app.client_point(w.id, centre)))
         return found
 
-    def press_button(self) -> str:
+    def press_button(self) -> Step:
         choice = self._pick(self._buttons())
         if choice is None:
             return self.click()
-        w, caption, r = choice
-        self.app.click_rect(w.id, r)
-        return f"press {caption!r} in {w}"
+        w, caption, p = choice
+        return Step("click", (p.x, p.y), f"press {caption!r} in {w}")
 
-    def double_ok(self) -> str:
+    def double_ok(self) -> Step:
         choice = self._pick(self._buttons({"OK", "Ok"}))
         if choice is None:
             return self.press_button()
-        w, caption, r = choice
-        p = self.app.client_point(w.id, r.centre)
-        self.app.input.xdotool("mousemove", p.x, p.y, "click", "--repeat", 2, "--delay", 5, 1)
-        return f"double press {caption!r} in {w}"
+        w, caption, p = choice
+        return Step("double", (p.x, p.y), f"double press {caption!r} in {w}")
 
-    def menu(self) -> str:
+    def menu(self) -> Step:
         letter = self.rng.choices(["a", "h", "q", "Escape"], [3, 3, 1, 2])[0]
-        self.may_have_quit |= letter == "q"
-        self.app.key("alt+f")
-        self.app.key(letter)
-        return f"Alt+F then {letter}"
+        return Step("keys", ("alt+f", letter), f"Alt+F then {letter}", letter == "q")
 
-    def minimise(self) -> str:
+    def minimise(self) -> Step:
         w = self._pick([w for w in self.managed()
                         if not (MINIMISED_BOX_IS_LOST and w.title == BOX_TITLE)])
         if w is None:
             return self.key()
-        self.app.input.window("windowminimize", w.id)
-        return f"minimise {w}"
+        return Step("minimise", (w.id,), f"minimise {w}")
 
-    def move(self) -> str:
+    def move(self) -> Step:
         w = self._pick(self.managed())
         if w is None:
             return self.key()
         s = self.app.screen
         x, y = self.rng.randrange(-40, s.w - 40), self.rng.randrange(0, s.h - 40)
-        self.app.input.xdotool("windowmove", w.id, x, y, check=False)
-        return f"move {w} to {x},{y}"
+        return Step("move", (w.id, x, y), f"move {w} to {x},{y}")
 
-    def activate(self) -> str:
+    def activate(self) -> Step:
         # The main window too when it is minimised: that is what its task-bar button does.
         ids = {w.id for w in self.managed()} | {self.app.main.id}
         wid = self.rng.choice(sorted(ids))
-        self.app.input.window("windowactivate", wid)
-        return f"activate {wid:#x}"
+        return Step("activate", (wid,), f"activate {wid:#x}")
 
-    def close(self) -> str:
-        # The main window's close ends the run: rarer than the others', so that a run of the
-        # program lasts long enough for its memory to tell.
+    def close(self) -> Step:
         w = self._pick(self.managed())
         if w is None:
             return self.key()
+        # The main window's close ends the run: rarer than the others', so that a run of the
+        # program lasts long enough for its memory to tell.
         if w.title == MAIN_TITLE and self.rng.random() < 0.8:
             return self.press_button()
-        self.may_have_quit |= w.title == MAIN_TITLE
+        main = w.title == MAIN_TITLE
         e = self.app.x.frame_extents(w.id)
         if e.top and self.rng.random() < 0.5:
             f = self.app.frame(w.id)
             p = Point(f.right - e.right - 8, f.y + e.top // 2)
-            self.app.input.click(p)
-            return f"click the close box of {w} at {p.x},{p.y}"
+            return Step("click", (p.x, p.y), f"click the close box of {w} at {p.x},{p.y}", main)
         # As a task bar's or a pager's close does: the window manager asks the window.
-        self.app.x.client_message(w.id, "_NET_CLOSE_WINDOW", [0, 2])
-        return f"close request to {w}"
+        return Step("close", (w.id,), f"close request to {w}", main)
+
+
+def do(app: Desktop, step: Step) -> None:
+    a = step.args
+    if step.kind == "click":
+        app.input.click(Point(*a))
+    elif step.kind == "double":
+        app.input.xdotool("mousemove", a[0], a[1], "click", "--repeat", 2, "--delay", 5, 1)
+    elif step.kind in ("key", "keys"):
+        for k in a:
+            app.key(k)
+    elif step.kind == "minimise":
+        app.input.window("windowminimize", a[0])
+    elif step.kind == "move":
+        app.input.xdotool("windowmove", *a, check=False)
+    elif step.kind == "activate":
+        app.input.window("windowactivate", a[0])
+    elif step.kind == "close":
+        app.x.client_message(a[0], "_NET_CLOSE_WINDOW", [0, 2])
+    else:
+        raise ValueError(f"no such event: {step.kind}")
 
 
 def check_burst(app: Desktop, rss_level: list[int]) -> int:
@@ -225,28 +257,36 @@ def wind_down(app: Desktop) -> None:
         raise AssertionError(f"{e}\n  the program's windows: {every_window(app)}") from None
 
 
-def test_random_input(app, request):
+def test_random_input(app):
+    replay = os.environ.get("MENDORA_RANDOM_REPLAY")
     seed = int(os.environ.get("MENDORA_RANDOM_SEED") or random.SystemRandom().randrange(2**32))
-    again = f"MENDORA_RANDOM_SEED={seed} MENDORA_RANDOM_EVENTS={EVENTS}"
+    steps = [Step.load(line) for line in open(replay)] if replay else None
+    again = (f"MENDORA_RANDOM_REPLAY={replay}" if replay else
+             f"MENDORA_RANDOM_SEED={seed} MENDORA_RANDOM_EVENTS={EVENTS}")
     print(f"random input: {again}")
     (app.work / "seed").write_text(again + "\n")
-    rng = random.Random(seed)
+    user = RandomUser(app, random.Random(seed))
     log = open(app.work / "events.log", "w", buffering=1)
-    user = RandomUser(app, rng, log)
+    logged = open(app.work / "events.jsonl", "w", buffering=1)
     app.main_window()
     rss_level: list[int] = []
-    burst: list[str] = []
+    burst: list[Step] = []
     restarts = 0
     growth = 0  # the most memory above its level after the first bursts, over all runs (kB)
-    for n in range(EVENTS):
+    count = len(steps) if steps is not None else EVENTS
+    for n in range(count):
+        step = steps[n] if steps is not None else user.next()
+        burst.append(step)
+        log.write(f"{n}: {step.text}\n")
+        logged.write(step.json() + "\n")
         try:
-            burst.append(user.event())
+            do(app, step)
         except AssertionError as e:
-            burst.append(f"(an event could not be done: {e})")
-        log.write(f"{n}: {burst[-1]}\n")
-        if len(burst) < BURST and n < EVENTS - 1:
+            log.write(f"   (could not be done: {e})\n")
+        if len(burst) < BURST and n < count - 1:
             continue
-        what = f"after events {n + 1 - len(burst)} to {n} ({again}):\n    " + "\n    ".join(burst)
+        what = (f"after events {n + 1 - len(burst)} to {n} ({again}; events.jsonl in the work "
+                "directory replays them):\n    " + "\n    ".join(s.text for s in burst))
         if app.mendora.running():
             log.write(f"-- {every_window(app)}\n")
             try:
@@ -258,7 +298,7 @@ def test_random_input(app, request):
                     raise AssertionError(f"{e}\n  {what}") from None
         if not app.mendora.running():
             status = app.mendora.process.returncode
-            assert status == 0 and user.may_have_quit, (
+            assert status == 0 and any(s.may_quit for s in burst), (
                 f"expected the program alive, or ended by a way of quitting with status 0, "
                 f"{what}\n  saw: status {status}")
             log.write("-- ended with status 0; started again\n")
@@ -266,10 +306,9 @@ def test_random_input(app, request):
             app.start_mendora()
             app.main_window()
             rss_level.clear()
-        user.may_have_quit = False
         burst = []
 
-    print(f"{EVENTS} events, the program ended and was started again {restarts} time(s); "
+    print(f"{count} events, the program ended and was started again {restarts} time(s); "
           f"its memory grew at most {growth} kB above its level after the first bursts")
     if app.mendora.running():
         wind_down(app)
