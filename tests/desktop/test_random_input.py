@@ -34,9 +34,10 @@ COUNTDOWNS = {HEALING_TITLE, PAST_TITLE}
 # the program takes no more input. Until then the random user neither minimises the box nor
 # clicks its frame, so that the runs go on finding other things.
 MINIMISED_BOX_IS_LOST = True
-# Memory: showing every window once and the full-screen look's large text cost about 2.3 MB
-# here; Qt's pixmap cache, where the style keeps what it drew, may grow to its 10 MB default
-# limit. More than that above the level after the first bursts is growth that does not stop.
+# Memory, measured here: after the first two bursts a run of the program grew by up to 7.5 MB
+# more (windows shown for the first time, glyphs of the full-screen look's large text, the
+# style's pixmap cache), then stayed within 0.2 MB over 2,000 further events. More than 12 MB
+# above that early level is growth that does not stop.
 RSS_TOLERANCE_KB = 12 * 1024
 
 
