@@ -9,6 +9,8 @@
 #include "qt/Peer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 TApplication* Application = new TApplication;
 
@@ -28,6 +30,15 @@ void TApplication::SetTitle(const std::string& title) {
 
 void TApplication::adopt(std::unique_ptr<TForm> form) {
     forms_.push_back(std::move(form));
+}
+
+// Every description is built into the program, so one that does not load is a broken build;
+// there is no window to show an error box in yet.
+void TApplication::cannotLoad(const char* message) {
+    std::fprintf(stderr, "mendora: %s\n", message);
+    DestroyForms();
+    platform::endSession();
+    std::exit(1);
 }
 
 void TApplication::created(TForm* form) {

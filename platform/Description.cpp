@@ -17,8 +17,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -28,7 +30,8 @@ namespace {
 struct Value {
     enum Kind { Integer, String, Ident, Set } kind = Integer;
     long long integer = 0;
-    std::string text;               // String and Ident
+    bool tooLong = false;           // digits beyond what a long long holds
+    std::string text;               // String and Ident; an Integer's digits as written
     std::vector<std::string> items; // Set
 };
 
@@ -210,7 +213,11 @@ private:
             const std::string digits = text_.substr(start, pos_ - start);
             if (digits == "-")
                 fail(line_, digits, "bad number");
-            v.integer = std::stoll(digits);
+            v.text = digits;
+            // Whether the number fits is for the property to say, with its name in the message.
+            const auto [end, error] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), v.integer);
+            v.tooLong = error != std::errc() || end != digits.data() + digits.size();
         } else {
             v.kind = Value::Ident;
             v.text = identifier();
@@ -274,10 +281,32 @@ private:
         parser_.fail(p.line, p.name, what);
     }
 
-    int integer(const Property& p) const {
+    long long number(const Property& p, long long lowest, long long highest) const {
         if (p.value.kind != Value::Integer)
             bad(p, "expected a number for");
-        return static_cast<int>(p.value.integer);
+        if (p.value.tooLong || p.value.integer < lowest || p.value.integer > highest)
+            parser_.fail(p.line, p.value.text, "number out of range for " + p.name + ":");
+        return p.value.integer;
+    }
+
+    int integer(const Property& p) const {
+        return static_cast<int>(
+            number(p, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
+
+    // Places and sizes end up in the toolkit's rectangles, whose corner arithmetic overflows
+    // near the ends of int: they are held to the largest extent a widget can have.
+    static constexpr long long kLargestExtent = 16777215; // QWIDGETSIZE_MAX
+
+    int place(const Property& p) const {
+        return static_cast<int>(number(p, -kLargestExtent, kLargestExtent));
+    }
+
+    // Widths, heights and the like: a negative one can only be a slip.
+    int size(const Property& p) const {
+        if (p.value.kind == Value::Integer && !p.value.tooLong && p.value.integer < 0)
+            parser_.fail(p.line, p.value.text, "negative size for " + p.name + ":");
+        return static_cast<int>(number(p, 0, kLargestExtent));
     }
 
     std::string text(const Property& p) const {
@@ -303,7 +332,7 @@ private:
 
     TColor color(const Property& p) const {
         if (p.value.kind == Value::Integer)
-            return static_cast<TColor>(p.value.integer);
+            return static_cast<TColor>(number(p, 0, std::numeric_limits<TColor>::max()));
         return named(p, kColors);
     }
 
@@ -314,7 +343,7 @@ private:
         if (p.name == "Font.Name")
             c.font_.SetName(text(p));
         else if (p.name == "Font.Height")
-            c.font_.SetHeight(integer(p));
+            c.font_.SetHeight(size(p));
         else if (p.name == "Font.Color")
             c.font_.SetColor(color(p));
         else if (p.name == "Font.Style") {
@@ -336,13 +365,13 @@ private:
 
     bool setControlProperty(TControl& c, const Property& p) {
         if (p.name == "Left")
-            c.left_ = integer(p);
+            c.left_ = place(p);
         else if (p.name == "Top")
-            c.top_ = integer(p);
+            c.top_ = place(p);
         else if (p.name == "Width")
-            c.width_ = integer(p);
+            c.width_ = size(p);
         else if (p.name == "Height")
-            c.height_ = integer(p);
+            c.height_ = size(p);
         else if (p.name == "Caption")
             c.SetCaption(text(p));
         else if (p.name == "Visible")
@@ -364,9 +393,9 @@ private:
         if (p.name == "Caption")
             f.SetCaption(text(p));
         else if (p.name == "ClientWidth")
-            f.clientWidth_ = integer(p);
+            f.clientWidth_ = size(p);
         else if (p.name == "ClientHeight")
-            f.clientHeight_ = integer(p);
+            f.clientHeight_ = size(p);
         else if (p.name == "BorderStyle")
             f.SetBorderStyle(named(p, kBorderStyles));
         else if (p.name == "Position")
@@ -388,7 +417,7 @@ private:
         else if (p.name == "BevelInner")
             panel.SetBevelInner(named(p, kBevels));
         else if (p.name == "BevelWidth")
-            panel.SetBevelWidth(integer(p));
+            panel.SetBevelWidth(size(p));
         else if (p.name == "BorderStyle") {
             const TFormBorderStyle s = named(p, kBorderStyles);
             if (s != bsNone && s != bsSingle)

@@ -59,4 +59,7 @@ void ShowMessage(const std::string& text) {
     box.setWindowIcon(platform::blankIcon());
     // Esc and the close box end the dialog with reject(); either way the call just returns.
     box.exec();
+    // The window manager, where there is one, gives the keyboard back; where there is none the
+    // program's windows would be left without it.
+    platform::activateMostRecentWindow();
 }

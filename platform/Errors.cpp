@@ -49,6 +49,9 @@ void showErrorBox(const std::string& message) {
     keepOffTaskbar(&box);
     box.setWindowIcon(blankIcon());
     box.exec();
+    // The window manager, where there is one, gives the keyboard back; where there is none the
+    // program's windows would be left without it.
+    activateMostRecentWindow();
 }
 
 namespace {

@@ -370,7 +370,10 @@ void TForm::SetVisible(bool visible) {
 
 void TForm::Hide() {
     QWidget* w = peer_->widget;
-    const bool wasActive = w->isActiveWindow();
+    // Qt's widgets forget the active window when a shown window's flags change (the switch to
+    // the full-screen look), while the window keeps the keyboard; ask the window system.
+    const bool wasActive =
+        w->isActiveWindow() || (w->windowHandle() && w->windowHandle()->isActive());
     visible_ = false;
     w->hide();
     if (wasActive)
@@ -378,14 +381,22 @@ void TForm::Hide() {
 }
 
 void TForm::activateNext() {
+    platform::activateMostRecentWindow(this);
+}
+
+namespace platform {
+void activateMostRecentWindow(const TForm* except) {
+    if (!Application)
+        return;
     for (TForm* next : Application->ActivationOrder()) {
-        QWidget* nw = next->peer_->widget;
-        if (next != this && nw && nw->isVisible()) {
+        QWidget* nw = windowOf(next);
+        if (next != except && nw && nw->isVisible()) {
             nw->activateWindow();
             return;
         }
     }
 }
+} // namespace platform
 
 // The program minimises as one: the others have no task-bar button of their own, so they go
 // down with the main window and come back with it, the least recently active first so that

@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "Description.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,11 +102,16 @@ public:
 
     // Constructs F, sets the caller's reference, builds F from its description, runs its
     // creation handler, leaves it hidden; the first window created becomes the main window.
+    // A description that cannot be loaded ends the program: one line naming it, status 1.
     template <class F> void CreateForm(F*& reference) {
         auto form = std::make_unique<F>();
         reference = form.get();
         adopt(std::move(form));
-        reference->LoadDescription(F::DescriptionResource, F::Binding());
+        try {
+            reference->LoadDescription(F::DescriptionResource, F::Binding());
+        } catch (const std::exception& e) {
+            cannotLoad(e.what());
+        }
         created(reference);
     }
 
@@ -135,6 +141,7 @@ private:
     friend class FormWidget;
     void adopt(std::unique_ptr<TForm> form);
     void created(TForm* form);
+    [[noreturn]] void cannotLoad(const char* message);
     void activated(TForm* form);
     void forget(TForm* form);
 

@@ -11,15 +11,25 @@
 #include <QScreen>
 #include <QTest>
 
-Q_DECLARE_METATYPE(TCountdownForm*)
+namespace {
+// The two countdown windows; a row names one of these or does not compile.
+enum class Which { Healing, PastHealing };
+} // namespace
+Q_DECLARE_METATYPE(Which)
 
 class CountdownTest : public QObject {
     Q_OBJECT
 
     VirtualClock clock;
 
-    TCountdownForm* form(const QString& which) {
-        return which == "healing" ? static_cast<TCountdownForm*>(Form2) : Form3;
+    static TCountdownForm* form(Which which) {
+        switch (which) {
+        case Which::Healing:
+            return Form2;
+        case Which::PastHealing:
+            return Form3;
+        }
+        qFatal("no such window");
     }
 
     void openAndStart(TCountdownForm* f) {
@@ -44,28 +54,28 @@ private slots:
     void cleanup() { fixture::destroyWindows(); }
 
     void ticks_data() {
-        QTest::addColumn<QString>("which");
+        QTest::addColumn<Which>("which");
         QTest::addColumn<int>("ticks");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<int>("countdown");
-        QTest::newRow("healing before tick 1") << "healing" << 0 << "" << true << 50;
-        QTest::newRow("healing tick 1") << "healing" << 1 << "49" << true << 49;
-        QTest::newRow("healing tick 2") << "healing" << 2 << "48" << true << 48;
-        QTest::newRow("healing tick 3") << "healing" << 3 << "47" << true << 47;
-        QTest::newRow("healing tick 49") << "healing" << 49 << "1" << true << 1;
-        QTest::newRow("healing tick 50 hides") << "healing" << 50 << "0" << false << 50;
-        QTest::newRow("healing tick 51 hidden") << "healing" << 51 << "49" << false << 49;
-        QTest::newRow("healing tick 100 hidden") << "healing" << 100 << "0" << false << 50;
-        QTest::newRow("past before tick 1") << "past" << 0 << "" << true << 3;
-        QTest::newRow("past tick 1") << "past" << 1 << "2" << true << 2;
-        QTest::newRow("past tick 2") << "past" << 2 << "1" << true << 1;
-        QTest::newRow("past tick 3 hides") << "past" << 3 << "0" << false << 3;
-        QTest::newRow("past tick 4 hidden") << "past" << 4 << "2" << false << 2;
-        QTest::newRow("past tick 6 hidden") << "past" << 6 << "0" << false << 3;
+        QTest::newRow("healing before tick 1") << Which::Healing << 0 << "" << true << 50;
+        QTest::newRow("healing tick 1") << Which::Healing << 1 << "49" << true << 49;
+        QTest::newRow("healing tick 2") << Which::Healing << 2 << "48" << true << 48;
+        QTest::newRow("healing tick 3") << Which::Healing << 3 << "47" << true << 47;
+        QTest::newRow("healing tick 49") << Which::Healing << 49 << "1" << true << 1;
+        QTest::newRow("healing tick 50 hides") << Which::Healing << 50 << "0" << false << 50;
+        QTest::newRow("healing tick 51 hidden") << Which::Healing << 51 << "49" << false << 49;
+        QTest::newRow("healing tick 100 hidden") << Which::Healing << 100 << "0" << false << 50;
+        QTest::newRow("past before tick 1") << Which::PastHealing << 0 << "" << true << 3;
+        QTest::newRow("past tick 1") << Which::PastHealing << 1 << "2" << true << 2;
+        QTest::newRow("past tick 2") << Which::PastHealing << 2 << "1" << true << 1;
+        QTest::newRow("past tick 3 hides") << Which::PastHealing << 3 << "0" << false << 3;
+        QTest::newRow("past tick 4 hidden") << Which::PastHealing << 4 << "2" << false << 2;
+        QTest::newRow("past tick 6 hidden") << Which::PastHealing << 6 << "0" << false << 3;
     }
     void ticks() {
-        QFETCH(QString, which);
+        QFETCH(Which, which);
         QFETCH(int, ticks);
         QFETCH(QString, label);
         QFETCH(bool, visible);
@@ -94,16 +104,14 @@ private slots:
     }
 
     void startedLook_data() {
-        QTest::addColumn<QString>("which");
+        QTest::addColumn<Which>("which");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("height");
-        QTest::newRow("healing") << "healing"
-                                 << "Healing in progress..." << 32;
-        QTest::newRow("past") << "past"
-                              << "Past healing in progress..." << 20;
+        QTest::newRow("healing") << Which::Healing << "Healing in progress..." << 32;
+        QTest::newRow("past") << Which::PastHealing << "Past healing in progress..." << 20;
     }
     void startedLook() {
-        QFETCH(QString, which);
+        QFETCH(Which, which);
         QFETCH(QString, text);
         QFETCH(int, height);
         TCountdownForm* f = form(which);
@@ -188,15 +196,15 @@ private slots:
     }
 
     void cancelKeepsIdleLayout_data() {
-        QTest::addColumn<QString>("which");
+        QTest::addColumn<Which>("which");
         QTest::addColumn<bool>("closeBox");
-        QTest::newRow("healing Cancle") << "healing" << false;
-        QTest::newRow("healing close box") << "healing" << true;
-        QTest::newRow("past Cancle") << "past" << false;
-        QTest::newRow("past close box") << "past" << true;
+        QTest::newRow("healing Cancle") << Which::Healing << false;
+        QTest::newRow("healing close box") << Which::Healing << true;
+        QTest::newRow("past Cancle") << Which::PastHealing << false;
+        QTest::newRow("past close box") << Which::PastHealing << true;
     }
     void cancelKeepsIdleLayout() {
-        QFETCH(QString, which);
+        QFETCH(Which, which);
         QFETCH(bool, closeBox);
         TCountdownForm* f = form(which);
         fixture::click(f == Form2 ? Form1->Healing : Form1->Button2);
@@ -221,6 +229,26 @@ private slots:
         QCOMPARE(f->Label1->Caption(), std::string("Press OK to start the healing."));
         fixture::click(f->Button1);
         QVERIFY(fullScreenLook(f));
+    }
+
+    // The real error box: once it is dismissed the window has the keyboard again, and Space
+    // presses "OK" a second time.
+    void theKeyboardComesBackAfterTheErrorBox() {
+        platform::setErrorBoxHook(nullptr);
+        fixture::click(Form1->Button2);
+        clock.failNextStarts(1);
+        bool opened = false;
+        fixture::whenModalOpens([&](QWidget* box) {
+            opened = true;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        fixture::click(Form3->Button1);
+        QCoreApplication::processEvents();
+        QVERIFY(opened);
+        QCoreApplication::processEvents();
+        QCOMPARE(QGuiApplication::focusWindow(), fixture::window(Form3)->windowHandle());
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Space);
+        QVERIFY(fullScreenLook(Form3));
     }
 
     // When no timer can be had, the user is told and keeps a working idle window.

@@ -19,6 +19,11 @@
 
 #include <algorithm>
 
+namespace {
+using ControlOf = TControl* (*)();
+} // namespace
+Q_DECLARE_METATYPE(ControlOf)
+
 class InformationTest : public QObject {
     Q_OBJECT
 
@@ -82,6 +87,18 @@ private slots:
         QVERIFY(!boxOpened);
     }
 
+    // Once the box is dismissed the keyboard is back with the program's windows, without a
+    // window manager to hand it back: Space presses the main window's focused "Coding" again.
+    void theKeyboardComesBackAfterTheBox() {
+        fixture::click(Form1->Button3);
+        fixture::whenModalOpens([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+        fixture::click(Form6->Button1);
+        QCoreApplication::processEvents();
+        QCOMPARE(QGuiApplication::focusWindow(), fixture::window(Form1)->windowHandle());
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Space);
+        QVERIFY(fixture::window(Form6)->isVisible());
+    }
+
     // While the box is up the countdown goes on, and a tick that reaches 0 hides its window from
     // inside the box's loop; the program's windows take no input meanwhile.
     void countdownGoesOnWhileTheBoxIsOpen() {
@@ -118,26 +135,30 @@ private slots:
 
     // A click on the panel's own surface closes the about window; a click on a label does not.
     void aboutClicks_data() {
-        QTest::addColumn<QString>("target");
+        QTest::addColumn<ControlOf>("target");
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("panel between the labels") << "Panel1" << QPoint(20, 60) << true;
-        QTest::newRow("panel right of the title") << "Panel1" << QPoint(250, 20) << true;
-        QTest::newRow("title label") << "Label1" << QPoint(10, 10) << false;
-        QTest::newRow("by label") << "Label2" << QPoint(5, 5) << false;
-        QTest::newRow("author label") << "Label3" << QPoint(10, 10) << false;
-        QTest::newRow("programmer label") << "Label4" << QPoint(20, 5) << false;
+        const ControlOf panel = [] { return static_cast<TControl*>(Form4->Panel1); };
+        QTest::newRow("panel between the labels") << panel << QPoint(20, 60) << true;
+        QTest::newRow("panel right of the title") << panel << QPoint(250, 20) << true;
+        QTest::newRow("title label")
+            << ControlOf([]() -> TControl* { return Form4->Label1; }) << QPoint(10, 10) << false;
+        QTest::newRow("by label") << ControlOf([]() -> TControl* { return Form4->Label2; })
+                                  << QPoint(5, 5) << false;
+        QTest::newRow("author label")
+            << ControlOf([]() -> TControl* { return Form4->Label3; }) << QPoint(10, 10) << false;
+        QTest::newRow("programmer label")
+            << ControlOf([]() -> TControl* { return Form4->Label4; }) << QPoint(20, 5) << false;
     }
     void aboutClicks() {
-        QFETCH(QString, target);
+        QFETCH(ControlOf, target);
         QFETCH(QPoint, at);
         QFETCH(bool, closes);
         pick(Form1->About1);
         QWidget* w = fixture::window(Form4);
         QVERIFY(w->isVisible());
-        auto* control = dynamic_cast<TControl*>(Form4->FindComponent(target.toStdString()));
         // Clicked through the window, so the event reaches whatever is on top at that point.
-        const QPoint inWindow = fixture::widget(control)->mapTo(w, at);
+        const QPoint inWindow = fixture::widget(target())->mapTo(w, at);
         QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
         QCOMPARE(!w->isVisible(), closes);
     }

@@ -218,6 +218,31 @@ private slots:
             << "probe.form:1: the window's class is TProbe, not 'TForm9'";
         QTest::newRow("missing end") << QString::fromStdString(p.substr(0, p.rfind("end")))
                                      << "probe.form:1: missing 'end' for object 'Probe'";
+        // Numbers that do not fit: no wrapping round, no crash in the conversion.
+        QTest::newRow("past any integer")
+            << QString::fromStdString(replaced(p, "Left = 4", "Left = 99999999999999999999"))
+            << "probe.form:11: number out of range for Left: '99999999999999999999'";
+        QTest::newRow("past int, would wrap to 75")
+            << QString::fromStdString(replaced(p, "Width = 190", "Width = 4294967371"))
+            << "probe.form:13: number out of range for Width: '4294967371'";
+        QTest::newRow("below int")
+            << QString::fromStdString(replaced(p, "Top = 4", "Top = -2147483649"))
+            << "probe.form:12: number out of range for Top: '-2147483649'";
+        QTest::newRow("colour past 32 bits")
+            << QString::fromStdString(replaced(p, "BorderStyle = bsDialog", "Color = 4294967296"))
+            << "probe.form:5: number out of range for Color: '4294967296'";
+        QTest::newRow("wider than any widget")
+            << QString::fromStdString(replaced(p, "Width = 190", "Width = 16777216"))
+            << "probe.form:13: number out of range for Width: '16777216'";
+        QTest::newRow("placed beyond any screen")
+            << QString::fromStdString(replaced(p, "Left = 4", "Left = -16777216"))
+            << "probe.form:11: number out of range for Left: '-16777216'";
+        QTest::newRow("negative width")
+            << QString::fromStdString(replaced(p, "Width = 190", "Width = -5"))
+            << "probe.form:13: negative size for Width: '-5'";
+        QTest::newRow("negative client height")
+            << QString::fromStdString(replaced(p, "ClientHeight = 100", "ClientHeight = -1"))
+            << "probe.form:4: negative size for ClientHeight: '-1'";
     }
     void strictDescriptions() {
         QFETCH(QString, text);
@@ -229,6 +254,19 @@ private slots:
         } catch (const EPlatformError& e) {
             QCOMPARE(QString::fromUtf8(e.what()), error);
         }
+    }
+
+    // The edges of the range load as written (the largest extent a widget can have).
+    void numbersAtTheEdgesOfTheRange() {
+        std::string text = replaced(kProbe, "Left = 4", "Left = -16777215");
+        text = replaced(text, "Top = 4", "Top = 16777215");
+        text = replaced(text, "Width = 190", "Width = 16777215");
+        text = replaced(text, "Height = 90", "Height = 0");
+        loadProbe(text);
+        QCOMPARE(probe->Panel1->Left(), -16777215);
+        QCOMPARE(probe->Panel1->Top(), 16777215);
+        QCOMPARE(probe->Panel1->Width(), 16777215);
+        QCOMPARE(probe->Panel1->Height(), 0);
     }
 
     void timerFirstTickOneIntervalAfterEnabling() {
@@ -382,15 +420,48 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // What is laid out, not the width the box asks for: a long text runs over several lines
+    // no wider than half the screen, with every line of it inside the label; a short one stays
+    // on one line.
+    void messageBoxWrapsAtHalfTheScreen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wraps");
+        QString sentences;
+        for (int i = 0; i < 12; ++i)
+            sentences += "Your item/items has been coded. ";
+        QTest::newRow("long") << sentences.trimmed() << true;
+        QTest::newRow("short") << "Your item/items has been coded." << false;
+    }
     void messageBoxWrapsAtHalfTheScreen() {
-        const std::string longText(400, 'x');
-        int width = 0;
-        fixture::whenModalOpens([&](QWidget* box) {
-            width = box->findChild<QLabel*>("MessageText")->width();
-            QTest::keyClick(box, Qt::Key_Return);
+        QFETCH(QString, text);
+        QFETCH(bool, wraps);
+        QRect label, box;
+        int needed = 0, lineHeight = 0;
+        fixture::whenModalOpens([&](QWidget* modal) {
+            auto* l = modal->findChild<QLabel*>("MessageText");
+            label = l->geometry();
+            box = modal->geometry();
+            const QFontMetrics fm(l->font());
+            lineHeight = fm.lineSpacing();
+            // The height the text takes when broken at words to the label's own width.
+            needed = fm.boundingRect(QRect(0, 0, label.width(), 100000), Qt::TextWordWrap, text)
+                         .height();
+            QTest::keyClick(modal, Qt::Key_Return);
         });
-        ShowMessage(std::string(60, 'w') + " " + longText);
-        QCOMPARE(width, QGuiApplication::primaryScreen()->geometry().width() / 2);
+        ShowMessage(text.toStdString());
+        const int half = QGuiApplication::primaryScreen()->geometry().width() / 2;
+        QVERIFY2(label.width() <= half, qPrintable(QString("label %1 wide").arg(label.width())));
+        QVERIFY2(label.height() >= needed,
+                 qPrintable(QString("label %1 high, its text %2").arg(label.height()).arg(needed)));
+        if (wraps) {
+            QVERIFY2(label.height() >= 3 * lineHeight,
+                     qPrintable(QString("%1 lines").arg(label.height() / lineHeight)));
+            // Broken near half the screen, not far short of it.
+            QVERIFY(label.width() > half * 3 / 4);
+        } else {
+            QVERIFY(label.height() < 2 * lineHeight);
+        }
+        QVERIFY(box.width() < half + 60);
     }
 };
 

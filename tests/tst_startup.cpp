@@ -3,6 +3,7 @@
 // the loop runs, and how the program ends.
 #include "platform/Forms.h"
 #include "platform/Menus.h"
+#include "platform/StdCtrls.h"
 #include "platform/qt/Peer.h"
 
 #include "Unit1.h"
@@ -14,12 +15,44 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <typeinfo>
 
 int mendora_main(); // app/Mendora.cpp, built into this test under that name
+
+namespace {
+
+// A window whose description (startup/Broken.form) does not load.
+class TBroken : public TForm {
+public:
+    static constexpr const char* DescriptionResource = ":/tests/Broken.form";
+    static const FormBinding& Binding() {
+        using Self = TBroken;
+        static const FormBinding binding{"TBroken", {MENDORA_MEMBER(Panel1)}, {}};
+        return binding;
+    }
+    TPanel* Panel1 = nullptr;
+};
+
+// Run in a child process: start-up as the program's, with a window that cannot be built.
+int startWithABrokenWindow() {
+    TBroken* broken = nullptr;
+    Application->Initialize();
+    Application->SetTitle("Mendora");
+    Application->CreateForm(Form1);
+    Application->CreateForm(broken);
+    Application->Run();
+    return 0;
+}
+
+const char* const kBrokenChild = "MENDORA_TEST_BROKEN_WINDOW";
+
+} // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -96,7 +129,35 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(!w->isVisible());
     }
+
+    // A window that cannot be built ends start-up with one line naming the description, the
+    // line and the word, and status 1; no crash, no window.
+    void brokenDescriptionEndsStartup() {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kBrokenChild, "1");
+        // Without a runtime folder Qt says so on stderr, which is not the program's line.
+        QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(QString::fromUtf8(child.readAllStandardError()),
+                 QString("mendora: Broken.form:5: number out of range for Left: "
+                         "'99999999999999999999'\n"));
+        QCOMPARE(child.exitCode(), 1);
+    }
 };
 
-QTEST_MAIN(StartupTest)
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(kBrokenChild))
+        return startWithABrokenWindow();
+    QApplication app(argc, argv);
+    StartupTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_startup.moc"

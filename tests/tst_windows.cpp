@@ -14,38 +14,50 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHash>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
 namespace {
+// The five windows the main window opens; a row names one of these or does not compile.
+enum class Opened { Healing, PastHealing, Coding, About, Help };
+using ControlOf = TControl* (*)();
+using FormOf = TForm* (*)();
+} // namespace
+Q_DECLARE_METATYPE(Opened)
+Q_DECLARE_METATYPE(ControlOf)
+Q_DECLARE_METATYPE(FormOf)
+
+namespace {
 // Opens a window the way the user would from the main window.
-TForm* openFromMain(const QString& which) {
-    if (which == "healing") {
+TForm* openFromMain(Opened which) {
+    switch (which) {
+    case Opened::Healing:
         fixture::click(Form1->Healing);
         return Form2;
-    }
-    if (which == "past healing") {
+    case Opened::PastHealing:
         fixture::click(Form1->Button2);
         return Form3;
-    }
-    if (which == "coding") {
+    case Opened::Coding:
         fixture::click(Form1->Button3);
         return Form6;
-    }
-    if (which == "about") {
+    case Opened::About:
         platform::actionOf(Form1->About1)->trigger();
         return Form4;
+    case Opened::Help:
+        platform::actionOf(Form1->Help1)->trigger();
+        return Form5;
     }
-    platform::actionOf(Form1->Help1)->trigger();
-    return Form5;
+    qFatal("no such window");
 }
 
 void addWindowRows() {
-    QTest::addColumn<QString>("which");
-    for (const char* w : {"healing", "past healing", "coding", "about", "help"})
-        QTest::newRow(w) << w;
+    QTest::addColumn<Opened>("which");
+    QTest::newRow("healing") << Opened::Healing;
+    QTest::newRow("past healing") << Opened::PastHealing;
+    QTest::newRow("coding") << Opened::Coding;
+    QTest::newRow("about") << Opened::About;
+    QTest::newRow("help") << Opened::Help;
 }
 
 bool activate(TForm* f) {
@@ -70,7 +82,7 @@ private slots:
 
     void closingOtherWindowsNeverEndsTheProgram_data() { addWindowRows(); }
     void closingOtherWindowsNeverEndsTheProgram() {
-        QFETCH(QString, which);
+        QFETCH(Opened, which);
         TForm* f = openFromMain(which);
         QVERIFY(fixture::window(f)->isVisible());
         fixture::window(f)->close();
@@ -81,7 +93,7 @@ private slots:
 
     void showingTwiceLeavesOneWindow_data() { addWindowRows(); }
     void showingTwiceLeavesOneWindow() {
-        QFETCH(QString, which);
+        QFETCH(Opened, which);
         TForm* f = openFromMain(which);
         const QRect where = fixture::window(f)->geometry();
         openFromMain(which);
@@ -96,12 +108,12 @@ private slots:
 
     // Hidden and shown again, a window is exactly as it was left.
     void hiddenWindowKeepsItsState() {
-        TForm* f = openFromMain("coding");
+        TForm* f = openFromMain(Opened::Coding);
         Form6->Label3->SetCaption("Changed.");
         Form6->Button2->SetVisible(false);
         Form6->Panel1->SetColor(clYellow);
         f->Close();
-        openFromMain("coding");
+        openFromMain(Opened::Coding);
         QCOMPARE(Form6->Label3->Caption(), std::string("Changed."));
         QVERIFY(!fixture::widget(Form6->Button2)->isVisible());
         QCOMPARE(Form6->Panel1->Color(), clYellow);
@@ -110,7 +122,7 @@ private slots:
     // Centred on its first show only; after that a window comes back where it was left.
     void centredOnFirstShowOnly_data() { addWindowRows(); }
     void centredOnFirstShowOnly() {
-        QFETCH(QString, which);
+        QFETCH(Opened, which);
         TForm* f = openFromMain(which);
         QWidget* w = fixture::window(f);
         const QPoint offCentre = w->frameGeometry().center() - w->screen()->geometry().center();
@@ -127,45 +139,45 @@ private slots:
     void centringKeepsEdgesOnTheScreen() {
         Form5->SetClientHeight(2000);
         QWidget* w = fixture::window(Form5);
-        openFromMain("help");
+        openFromMain(Opened::Help);
         QVERIFY(w->frameGeometry().top() >= 0);
         QVERIFY(w->frameGeometry().left() >= 0);
     }
 
-    // The first activation focuses the first button in tab order.
+    // The first activation focuses the first button in tab order; a window without buttons
+    // keeps the focus itself (no control).
     void firstActivationFocus_data() {
-        QTest::addColumn<QString>("which");
-        QTest::addColumn<QString>("focused");
-        QTest::newRow("main") << "main"
-                              << "Healing";
-        QTest::newRow("healing") << "healing"
-                                 << "Button1";
-        QTest::newRow("past healing") << "past healing"
-                                      << "Button1";
-        QTest::newRow("coding") << "coding"
-                                << "Button1";
-        QTest::newRow("help") << "help"
-                              << "Button1";
-        QTest::newRow("about (no button)") << "about"
-                                           << "";
+        QTest::addColumn<FormOf>("open");
+        QTest::addColumn<ControlOf>("focused");
+        QTest::newRow("main") << FormOf([] { return static_cast<TForm*>(Form1); })
+                              << ControlOf([]() -> TControl* { return Form1->Healing; });
+        QTest::newRow("healing") << FormOf([] { return openFromMain(Opened::Healing); })
+                                 << ControlOf([]() -> TControl* { return Form2->Button1; });
+        QTest::newRow("past healing") << FormOf([] { return openFromMain(Opened::PastHealing); })
+                                      << ControlOf([]() -> TControl* { return Form3->Button1; });
+        QTest::newRow("coding") << FormOf([] { return openFromMain(Opened::Coding); })
+                                << ControlOf([]() -> TControl* { return Form6->Button1; });
+        QTest::newRow("help") << FormOf([] { return openFromMain(Opened::Help); })
+                              << ControlOf([]() -> TControl* { return Form5->Button1; });
+        QTest::newRow("about (no button)") << FormOf([] { return openFromMain(Opened::About); })
+                                           << ControlOf([]() -> TControl* { return nullptr; });
     }
     void firstActivationFocus() {
-        QFETCH(QString, which);
-        QFETCH(QString, focused);
-        TForm* f = which == "main" ? static_cast<TForm*>(Form1) : openFromMain(which);
+        QFETCH(FormOf, open);
+        QFETCH(ControlOf, focused);
+        TForm* f = open();
         QVERIFY(activate(f));
         QWidget* w = fixture::window(f);
-        if (focused.isEmpty()) {
+        if (!focused()) {
             QVERIFY(!w->focusWidget() || w->focusWidget() == w);
             return;
         }
-        auto* expected = dynamic_cast<TControl*>(f->FindComponent(focused.toStdString()));
-        QCOMPARE(QApplication::focusWidget(), fixture::widget(expected));
+        QCOMPARE(QApplication::focusWidget(), fixture::widget(focused()));
     }
 
     // Later activations return the focus to where it last was.
     void focusComesBackToTheLastControl() {
-        TForm* f = openFromMain("healing");
+        TForm* f = openFromMain(Opened::Healing);
         QVERIFY(activate(f));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), fixture::widget(Form2->Button2));
@@ -174,7 +186,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), fixture::widget(Form2->Button2));
         f->Close();
         QVERIFY(QTest::qWaitForWindowActive(fixture::window(Form1)));
-        openFromMain("healing");
+        openFromMain(Opened::Healing);
         QVERIFY(activate(f));
         QCOMPARE(QApplication::focusWidget(), fixture::widget(Form2->Button2));
     }
@@ -219,30 +231,28 @@ private slots:
     // The arrows walk the buttons and panels of one parent in tab order, round the ends; the
     // banner panel takes its turn, and on it Enter and Space press nothing.
     void arrowKeysAmongSiblings_data() {
-        QTest::addColumn<QString>("keys"); // d = down, u = up, r = right, l = left
-        QTest::addColumn<QString>("focused");
-        QTest::newRow("down") << "d"
-                              << "Button2";
-        QTest::newRow("right twice") << "rr"
-                                     << "Button3";
-        QTest::newRow("up to the banner") << "u"
-                                          << "Panel2";
-        QTest::newRow("left round the end") << "ll"
-                                            << "Button3";
-        QTest::newRow("down round the end") << "ddd"
-                                            << "Panel2";
-        QTest::newRow("there and back") << "dul"
-                                        << "Panel2";
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<ControlOf>("focused");
+        const ControlOf banner = [] { return static_cast<TControl*>(Form1->Panel2); };
+        QTest::newRow("down") << QList<int>{Qt::Key_Down}
+                              << ControlOf([]() -> TControl* { return Form1->Button2; });
+        QTest::newRow("right twice") << QList<int>{Qt::Key_Right, Qt::Key_Right}
+                                     << ControlOf([]() -> TControl* { return Form1->Button3; });
+        QTest::newRow("up to the banner") << QList<int>{Qt::Key_Up} << banner;
+        QTest::newRow("left round the end")
+            << QList<int>{Qt::Key_Left, Qt::Key_Left}
+            << ControlOf([]() -> TControl* { return Form1->Button3; });
+        QTest::newRow("down round the end")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << banner;
+        QTest::newRow("there and back")
+            << QList<int>{Qt::Key_Down, Qt::Key_Up, Qt::Key_Left} << banner;
     }
     void arrowKeysAmongSiblings() {
-        QFETCH(QString, keys);
-        QFETCH(QString, focused);
-        const QHash<QChar, Qt::Key> arrow{
-            {'d', Qt::Key_Down}, {'u', Qt::Key_Up}, {'r', Qt::Key_Right}, {'l', Qt::Key_Left}};
-        for (QChar k : keys)
-            QTest::keyClick(QApplication::focusWidget(), arrow[k]);
-        auto* expected = dynamic_cast<TControl*>(Form1->FindComponent(focused.toStdString()));
-        QCOMPARE(QApplication::focusWidget(), fixture::widget(expected));
+        QFETCH(QList<int>, keys);
+        QFETCH(ControlOf, focused);
+        for (int k : keys)
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(k));
+        QCOMPARE(QApplication::focusWidget(), fixture::widget(focused()));
     }
     void keysOnTheBannerPressNothing() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
@@ -265,9 +275,9 @@ private slots:
 
     // The program minimises as one and comes back as one; what was hidden stays hidden.
     void minimisingTheMainWindowTakesTheOthers() {
-        openFromMain("about");
-        openFromMain("help");
-        openFromMain("coding");
+        openFromMain(Opened::About);
+        openFromMain(Opened::Help);
+        openFromMain(Opened::Coding);
         Form6->Close();
         QWidget* main = fixture::window(Form1);
         main->showMinimized();
@@ -284,7 +294,7 @@ private slots:
     }
     // The full-screen look comes back full screen.
     void restoringBringsTheFullScreenLookBack() {
-        openFromMain("past healing");
+        openFromMain(Opened::PastHealing);
         fixture::click(Form3->Button1);
         QWidget* main = fixture::window(Form1);
         main->showMinimized();
@@ -294,16 +304,16 @@ private slots:
     }
     // A window minimised on its own has no task-bar button: showing it again restores it.
     void showingAMinimisedWindowRestoresIt() {
-        TForm* f = openFromMain("about");
+        TForm* f = openFromMain(Opened::About);
         fixture::window(f)->showMinimized();
-        openFromMain("about");
+        openFromMain(Opened::About);
         QVERIFY(!fixture::window(f)->isMinimized());
     }
 
     // Esc is no cancel key in any of the program's windows.
     void escapeKeepsWindowsOpen_data() { addWindowRows(); }
     void escapeKeepsWindowsOpen() {
-        QFETCH(QString, which);
+        QFETCH(Opened, which);
         TForm* f = openFromMain(which);
         QVERIFY(activate(f));
         QWidget* target =
@@ -312,12 +322,99 @@ private slots:
         QVERIFY(fixture::window(f)->isVisible());
     }
 
-    // When the active window hides, the program's next window becomes active.
-    void hidingTheActiveWindowActivatesTheNext() {
-        TForm* f = openFromMain("about");
-        QVERIFY(activate(f));
-        Form4->Close();
-        QVERIFY(QTest::qWaitForWindowActive(fixture::window(Form1)));
+    // When the active window hides, the most recently active of the visible windows takes
+    // over, which need not be the main window.
+    void hidingTheActiveWindowActivatesTheMostRecent_data() {
+        QTest::addColumn<QList<FormOf>>("activated"); // in this order, after the main window
+        QTest::addColumn<FormOf>("hidden");
+        QTest::addColumn<FormOf>("next");
+        const FormOf main = [] { return static_cast<TForm*>(Form1); };
+        const FormOf about = [] { return static_cast<TForm*>(Form4); };
+        const FormOf help = [] { return static_cast<TForm*>(Form5); };
+        const FormOf coding = [] { return static_cast<TForm*>(Form6); };
+        QTest::newRow("the one shown before")
+            << QList<FormOf>{about, coding, help} << help << coding;
+        QTest::newRow("one activated again")
+            << QList<FormOf>{about, coding, help, about, help} << help << about;
+        QTest::newRow("the main window when it was")
+            << QList<FormOf>{about, help, main, help} << help << main;
+        QTest::newRow("passed over when hidden")
+            << QList<FormOf>{about, coding, help} << coding << about;
+    }
+    void hidingTheActiveWindowActivatesTheMostRecent() {
+        QFETCH(QList<FormOf>, activated);
+        QFETCH(FormOf, hidden);
+        QFETCH(FormOf, next);
+        for (FormOf f : activated) {
+            f()->Show();
+            QVERIFY(QTest::qWaitForWindowActive(fixture::window(f())));
+        }
+        // A window hidden while another is active changes nothing; then the active one hides.
+        if (!fixture::window(hidden())->isActiveWindow()) {
+            hidden()->Close();
+            QCoreApplication::processEvents();
+            QVERIFY(fixture::window(activated.last()())->isActiveWindow());
+            hidden = activated.last();
+        }
+        hidden()->Close();
+        // Settled first: until the activation has been processed the hidden window still
+        // counts as active, and a wait for it would pass at once.
+        QCoreApplication::processEvents();
+        QVERIFY(!fixture::window(hidden())->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), fixture::window(next()));
+    }
+
+    // After the switch to the full-screen look Qt's widgets no longer count the window as the
+    // active one, though it keeps the keyboard; hiding it must hand the keyboard on all the same.
+    void hidingTheFullScreenLookHandsTheKeyboardOn_data() {
+        QTest::addColumn<bool>("closeRequest");
+        QTest::newRow("count reaches 0") << false;
+        QTest::newRow("close request") << true;
+    }
+    void hidingTheFullScreenLookHandsTheKeyboardOn() {
+        QFETCH(bool, closeRequest);
+        fixture::click(Form1->Button2);
+        QVERIFY(QTest::qWaitForWindowActive(fixture::window(Form3)));
+        fixture::click(Form3->Button1);
+        QCoreApplication::processEvents();
+        QCOMPARE(QGuiApplication::focusWindow(), fixture::window(Form3)->windowHandle());
+        if (closeRequest)
+            fixture::window(Form3)->close();
+        else
+            clock.advance(3000);
+        QCoreApplication::processEvents();
+        QVERIFY(!fixture::window(Form3)->isVisible());
+        QCOMPARE(QGuiApplication::focusWindow(), fixture::window(Form1)->windowHandle());
+    }
+
+    // Restoring the program gives the other windows back in the order they were stacked: a
+    // window manager puts each window it maps again on top of the others, so the least
+    // recently active comes back first and the most recently active ends on top.
+    void restoringKeepsTheStackingOrder() {
+        for (Opened o : {Opened::Help, Opened::About, Opened::Coding, Opened::Help})
+            QVERIFY(QTest::qWaitForWindowActive(fixture::window(openFromMain(o))));
+        QStringList restored;
+        QObject watch;
+        struct Recorder : QObject {
+            Recorder(QObject* parent, TForm* f, QStringList& out)
+                : QObject(parent), form(f), order(out) {}
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::WindowStateChange &&
+                    (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) &&
+                    !fixture::window(form)->isMinimized())
+                    order << QString::fromStdString(form->Caption());
+                return false;
+            }
+            TForm* form;
+            QStringList& order;
+        };
+        for (TForm* f :
+             {static_cast<TForm*>(Form4), static_cast<TForm*>(Form5), static_cast<TForm*>(Form6)})
+            fixture::window(f)->installEventFilter(new Recorder(&watch, f, restored));
+        QWidget* main = fixture::window(Form1);
+        main->showMinimized();
+        main->showNormal();
+        QCOMPARE(restored, (QStringList{"About...", "Coding...", "Help..."}));
     }
 };
 

@@ -135,6 +135,11 @@ void keepOffTaskbar(QWidget* window, bool fullScreen = false);
 // of the same parent, in tab order, round the end. True when the key was one of the arrows.
 bool arrowFocus(TControl* from, int key);
 
+// Hands the activation to the most recently active of the program's shown windows but `except`,
+// as when the active one hides; the boxes call it as they close, since without a window manager
+// (or offscreen) nothing else would.
+void activateMostRecentWindow(const TForm* except = nullptr);
+
 // Calls `then` once every one of `windows` is on the screen (exposed), or after a second at
 // most; not at all when `context` has gone by then.
 void whenExposed(const std::vector<QWidget*>& windows, QWidget* context,

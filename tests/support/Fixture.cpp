@@ -9,6 +9,7 @@
 #include "Unit6.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +17,9 @@ namespace fixture {
 
 namespace {
 std::vector<std::string> errorBoxes;
+// The top-level widgets that were there before the windows were created (Qt's own, and those of
+// earlier cases that a test keeps on purpose); anything else after destroyWindows is a leak.
+QList<QPointer<QWidget>> topLevelsBefore;
 
 // The offscreen platform cannot raise windows or pass size hints and says so each time; that
 // says nothing about the program.
@@ -31,6 +35,9 @@ void createWindows(VirtualClock& clock) {
     if (!previousHandler)
         previousHandler = qInstallMessageHandler(quietOffscreen);
     Application->Initialize();
+    topLevelsBefore.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        topLevelsBefore << w;
     Application->SetTitle("Mendora");
     Application->SetTimerClock(&clock);
     platform::setErrorBoxHook([](const std::string& text) { errorBoxes.push_back(text); });
@@ -57,8 +64,13 @@ void destroyWindows() {
     Form6 = nullptr;
     errorBoxes.clear();
     QCoreApplication::processEvents();
+    // Widgets deleted later (a closed box, a menu) go now, as the event loop would take them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::topLevelWidgets())
-        QVERIFY2(!w->isVisible(), qPrintable("left on screen: " + w->windowTitle()));
+        QVERIFY2(topLevelsBefore.contains(w),
+                 qPrintable(QString("left behind: %1 '%2' (%3)")
+                                .arg(QString::fromLatin1(w->metaObject()->className()),
+                                     w->windowTitle(), w->objectName())));
 }
 
 QWidget* widget(const TControl* control) {

@@ -18,7 +18,7 @@ namespace fixture {
 
 // Creates the application and the six windows in start-up order, timers on `clock`.
 void createWindows(VirtualClock& clock);
-// Destroys them again and checks that no window of the program is left on screen.
+// Destroys them again and checks that no top-level widget made since createWindows is left.
 void destroyWindows();
 
 QWidget* widget(const TControl* control);
