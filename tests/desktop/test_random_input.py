@@ -18,7 +18,7 @@ import os
 import random
 from dataclasses import dataclass
 
-from harness import forms, timing
+from harness import forms, program, timing
 from harness.desktop import BOX_TITLE, HEALING_TITLE, MAIN_TITLE, PAST_TITLE, Desktop
 from harness.geometry import Point
 from harness.xwindows import Window
@@ -39,6 +39,10 @@ MINIMISED_BOX_IS_LOST = True
 # style's pixmap cache), then stayed within 0.2 MB over 2,000 further events. More than 12 MB
 # above that early level is growth that does not stop.
 RSS_TOLERANCE_KB = 12 * 1024
+# Under AddressSanitizer freed memory waits in its quarantine (256 MB by default) and the shadow
+# memory grows with it, so the resident size grows without a leak; LeakSanitizer looks for
+# leaks at the end instead.
+COUNT_MEMORY = not program.sanitized(program.binary())
 
 
 def rss_kb(pid: int) -> int:
@@ -224,6 +228,8 @@ def check_burst(app: Desktop, rss_level: list[int]) -> int:
         timing.poll(1.5, f"the countdown {full.title!r} to go on counting", goes_on)
 
     rss = rss_kb(app.mendora.pid)
+    if not COUNT_MEMORY:
+        return rss
     if len(rss_level) < 2:
         rss_level.append(rss)  # the level once the first bursts have shown most windows
     else:
@@ -292,7 +298,7 @@ def test_random_input(app):
             log.write(f"-- {every_window(app)}\n")
             try:
                 rss = check_burst(app, rss_level)
-                growth = max(growth, rss - max(rss_level))
+                growth = max(growth, rss - max(rss_level, default=rss))
                 log.write(f"-- memory {rss} kB\n")
             except AssertionError as e:
                 if app.mendora.running():  # else it ended meanwhile, as the burst asked
@@ -309,8 +315,9 @@ def test_random_input(app):
             rss_level.clear()
         burst = []
 
-    print(f"{count} events, the program ended and was started again {restarts} time(s); "
-          f"its memory grew at most {growth} kB above its level after the first bursts")
+    memory = (f"its memory grew at most {growth} kB above its level after the first bursts"
+              if COUNT_MEMORY else "its memory not counted (a sanitizer build)")
+    print(f"{count} events, the program ended and was started again {restarts} time(s); {memory}")
     if app.mendora.running():
         wind_down(app)
         pid = app.mendora.pid
