@@ -2,11 +2,12 @@
 // The application object: the window set, the event loop and the program's end. The end is
 // explicit: Run destroys the windows, the last created first, and then ends the desktop
 // connection; the object itself is never destroyed, so no static destructor can reach a window
-// after Qt has gone (a library may end the process with exit() at any moment).
+// after the toolkit has gone (a library may end the process with exit() at any moment).
 #include "Forms.h"
 
 #include "Clock.h"
-#include "qt/Peer.h"
+#include "Errors.h"
+#include "WidgetSet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,14 +19,14 @@ TApplication::TApplication() = default;
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
-    platform::startSession();
-    platform::prepareApplication();
+    ws::startSession();
+    ws::prepareApplication();
 }
 
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
     if (mainForm_)
-        platform::setTaskbarName(mainForm_, title_);
+        ws::setTaskbarName(*mainForm_, title_);
 }
 
 void TApplication::adopt(std::unique_ptr<TForm> form) {
@@ -37,14 +38,14 @@ void TApplication::adopt(std::unique_ptr<TForm> form) {
 void TApplication::cannotLoad(const char* message) {
     std::fprintf(stderr, "mendora: %s\n", message);
     DestroyForms();
-    platform::endSession();
+    ws::endSession();
     std::exit(1);
 }
 
 void TApplication::created(TForm* form) {
     if (!mainForm_) {
         mainForm_ = form;
-        platform::makeMainWindow(form, title_);
+        ws::makeMainWindow(*form, title_);
     }
     platform::dispatchEvent(form->OnCreate, form);
 }
@@ -52,15 +53,15 @@ void TApplication::created(TForm* form) {
 void TApplication::Run() {
     if (mainForm_ && !terminated_) {
         mainForm_->Show();
-        platform::runEventLoop();
+        ws::runEventLoop();
     }
     DestroyForms();
-    platform::endSession();
+    ws::endSession();
 }
 
 void TApplication::Terminate() {
     terminated_ = true;
-    platform::quitEventLoop();
+    ws::quitEventLoop();
 }
 
 void TApplication::DestroyForms() {
@@ -80,11 +81,19 @@ void TApplication::forget(TForm* form) {
     std::erase(activationOrder_, form);
 }
 
+void TApplication::ActivateMostRecent() {
+    for (TForm* f : activationOrder_)
+        if (f->Visible() && ws::formOnScreen(*f)) {
+            ws::activate(*f);
+            return;
+        }
+}
+
 Clock& TApplication::TimerClock() {
     if (clock_)
         return *clock_;
     if (!realClock_)
-        realClock_ = platform::makeRealClock();
+        realClock_ = ws::makeRealClock();
     return *realClock_;
 }
 

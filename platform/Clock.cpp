@@ -1,49 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The real clock (the system's precise timers) and the virtual clock the tests drive.
+// The virtual clock the tests drive; the real one is the toolkit's (platform/qt/RealClock.cpp).
 #include "Clock.h"
 
 #include "Errors.h"
-#include "qt/Peer.h"
-
-#include <QCoreApplication>
-#include <QTimer>
+#include "WidgetSet.h"
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-
-const char* const kNoTimer = "Not enough timers available";
-
-// The coarse timer Qt uses by default fired a 1 s tick 235 ms early here and drifted by 50 ms a
-// tick; a precise timer keeps each tick within a few milliseconds of its second.
-class RealTimer : public ClockTimer {
-public:
-    RealTimer(int intervalMs, std::function<void()> tick) {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(intervalMs);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, std::move(tick));
-        timer_.start();
-        if (!timer_.isActive())
-            throw EOutOfResources(kNoTimer);
-    }
-
-private:
-    QTimer timer_;
-};
-
-} // namespace
-
-class RealClock : public Clock {
-public:
-    std::unique_ptr<ClockTimer> start(int intervalMs, std::function<void()> tick) override {
-        return std::make_unique<RealTimer>(intervalMs, std::move(tick));
-    }
-};
-
-std::unique_ptr<Clock> platform::makeRealClock() {
-    return std::make_unique<RealClock>();
-}
 
 // --- VirtualClock -----------------------------------------------------------------------------
 
@@ -82,7 +45,7 @@ VirtualClock::~VirtualClock() = default;
 std::unique_ptr<ClockTimer> VirtualClock::start(int intervalMs, std::function<void()> tick) {
     if (state_->failures > 0) {
         --state_->failures;
-        throw EOutOfResources(kNoTimer);
+        throw EOutOfResources(kNoTimerAvailable);
     }
     const int id = state_->nextId++;
     state_->timers.push_back({id, intervalMs, state_->now + intervalMs, std::move(tick)});
@@ -103,22 +66,18 @@ void VirtualClock::advance(long long ms) {
         // Posted, not called, so the tick arrives as an event; a timer stopped before it is
         // delivered does not tick.
         std::weak_ptr<State> weak = state_;
-        QMetaObject::invokeMethod(
-            qApp,
-            [weak, id] {
-                auto s = weak.lock();
-                if (!s)
-                    return;
-                auto it = std::find_if(s->timers.begin(), s->timers.end(),
-                                       [id](const auto& e) { return e.id == id; });
-                if (it != s->timers.end()) {
-                    auto tick = it->tick;
-                    tick();
-                }
-            },
-            Qt::QueuedConnection);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        ws::post([weak, id] {
+            auto s = weak.lock();
+            if (!s)
+                return;
+            auto it = std::find_if(s->timers.begin(), s->timers.end(),
+                                   [id](const auto& e) { return e.id == id; });
+            if (it != s->timers.end()) {
+                auto tick = it->tick;
+                tick();
+            }
+        });
+        ws::processEvents();
     }
     state_->now = target;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The base of every component: naming and ownership (TComponent) and, for visible controls,
-// position, size, visibility, colour and font (TControl). Each control mirrors its settings onto
-// a widget of the desktop toolkit that only the layer's sources see.
+// The base of every component: naming, the properties it reads from its window's description
+// and the children it accepts (TComponent), and for visible controls position, size,
+// visibility, colour, font and caption (TControl). A control keeps its properties here and asks
+// the backend to show them; the backend's widget is an implementation detail.
 #pragma once
 
 #include "Font.h"
@@ -20,25 +21,36 @@ public:
 // Handlers take the object that raised the event, as every window's handlers are declared.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-class TForm;
-struct ControlPeer;
+class PropertyReader;
+struct Property;
+namespace ws {
+struct Widget;
+struct WidgetDeleter {
+    void operator()(Widget* widget) const;
+};
+} // namespace ws
 
 class TComponent : public TObject {
 public:
     const std::string& Name() const { return name_; }
     void SetName(const std::string& name) { name_ = name; }
 
-    // The window whose description created this component.
-    TForm* OwnerForm() const { return ownerForm_; }
+    // Reads one property of its description; false when the class has no property of that
+    // name. Each class reads its own and hands the rest to its base.
+    virtual bool ReadProperty(const Property& property, PropertyReader& reader);
+    // Whether a description may put a component of class `className` inside this one.
+    virtual bool ChildClassAllowed(const std::string& className) const;
+    // Takes its place inside `parent`, the component its description nests it in.
+    virtual void SetParentComponent(TComponent* parent);
 
-    // Called by the description loader once every property and child is in place.
-    virtual void Loaded() {}
+    // Between the creation from a description and Loaded, setters store values only.
     bool Loading() const { return loading_; }
+    void BeginLoading() { loading_ = true; }
+    // Called once every property, child, member and handler of the window is in place.
+    virtual void Loaded() { loading_ = false; }
 
-protected:
-    friend class DescriptionLoader;
+private:
     std::string name_;
-    TForm* ownerForm_ = nullptr;
     bool loading_ = false;
 };
 
@@ -47,6 +59,7 @@ public:
     ~TControl() override;
 
     TControl* Parent() const { return parent_; }
+    const std::vector<TControl*>& Controls() const { return children_; }
 
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -68,6 +81,8 @@ public:
 
     TFont* Font() { return &font_; }
     const TFont* Font() const { return &font_; }
+    // True while the control takes its parent's font; a font of its own ends that.
+    bool ParentFont() const { return parentFont_; }
 
     const std::string& Caption() const { return caption_; }
     virtual void SetCaption(const std::string& caption);
@@ -77,28 +92,43 @@ public:
 
     TNotifyEvent OnClick;
 
-    const std::vector<TControl*>& Controls() const { return children_; }
+    // The arrow keys move the focus among the siblings that take it (buttons and panels), in
+    // tab order, round the end; null when there is nowhere else to go.
+    virtual bool TakesArrowFocus() const { return false; }
+    TControl* NextForArrows(bool forward) const;
 
-    // The layer's private side; null for components without a widget.
-    ControlPeer* Peer() const { return peer_.get(); }
+    // Scales position, size and a font of its own by multiplier / divisor, then its children:
+    // a layout designed at one screen resolution shown at another.
+    virtual void ChangeScale(int multiplier, int divisor);
+
+    bool ReadProperty(const Property& property, PropertyReader& reader) override;
+    void SetParentComponent(TComponent* parent) override;
+
+    // The backend's widget; null for a component without one.
+    ws::Widget* Widget() const { return widget_.get(); }
 
 protected:
     TControl();
-    // Places the control inside its parent and takes the parent's font as its own starting font.
+    void setWidget(std::unique_ptr<ws::Widget, ws::WidgetDeleter> widget);
     virtual void SetParent(TControl* parent);
+    // The font changed, by a setter or by following the parent's.
     virtual void fontChanged();
-    // Keeps the widget in step with the properties held here.
-    virtual void applyGeometry();
+    // Bounds stored by a subclass (a label sizing itself to its text) are shown through this.
+    void storeBounds(int left, int top, int width, int height);
 
-    friend class DescriptionLoader;
-    friend class TForm;
-    std::unique_ptr<ControlPeer> peer_;
+    // The children's fonts follow this control's, except where they set their own.
+    void passFontOn();
+    void storeVisible(bool visible) { visible_ = visible; }
+
+private:
+    std::unique_ptr<ws::Widget, ws::WidgetDeleter> widget_;
     TControl* parent_ = nullptr;
     std::vector<TControl*> children_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
     TColor color_ = clBtnFace;
     TFont font_;
+    bool parentFont_ = true;
     std::string caption_;
     int tabOrder_ = -1;
 };

@@ -4,42 +4,25 @@
 //     Property = value        (integer, 'text' with '' for a quote, identifier, [set, of, idents])
 //     object Child: TClass ... end
 //   end
-// Lines starting with # are comments. Anything the loader does not know is an error that names
-// the description, the line and the word, so a typo cannot quietly change a window.
+// Lines starting with # are comments. The loader parses the text, creates each component by
+// its class name, lets it read its own properties and says no to a child its parent does not
+// accept, then binds the components and handlers to the unit's members by name. Anything it
+// does not know is an error that names the description, the line and the word, so a typo cannot
+// quietly change a window.
 #include "Description.h"
 
+#include "Classes.h"
 #include "Errors.h"
 #include "Forms.h"
-#include "Menus.h"
-#include "StdCtrls.h"
-#include "Timer.h"
-#include "qt/Peer.h"
+#include "Properties.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cmath>
-#include <functional>
-#include <limits>
 #include <map>
-#include <optional>
 #include <set>
 
 namespace {
-
-struct Value {
-    enum Kind { Integer, String, Ident, Set } kind = Integer;
-    long long integer = 0;
-    bool tooLong = false;           // digits beyond what a long long holds
-    std::string text;               // String and Ident; an Integer's digits as written
-    std::vector<std::string> items; // Set
-};
-
-struct Property {
-    std::string name;
-    Value value;
-    int line = 0;
-};
 
 struct Node {
     std::string name;
@@ -231,379 +214,77 @@ private:
     int line_ = 1;
 };
 
-template <class E> using Names = std::map<std::string, E>;
-
-const Names<TFormBorderStyle> kBorderStyles{
-    {"bsNone", bsNone}, {"bsSingle", bsSingle}, {"bsSizeable", bsSizeable}, {"bsDialog", bsDialog}};
-const Names<TPosition> kPositions{{"poDesigned", poDesigned}, {"poScreenCenter", poScreenCenter}};
-const Names<TBevelCut> kBevels{
-    {"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}};
-const Names<TFontStyle> kFontStyles{{"fsBold", fsBold},
-                                    {"fsItalic", fsItalic},
-                                    {"fsUnderline", fsUnderline},
-                                    {"fsStrikeOut", fsStrikeOut}};
-const Names<TColor> kColors{{"clBlack", clBlack},
-                            {"clYellow", clYellow},
-                            {"clWhite", clWhite},
-                            {"clBtnFace", clBtnFace},
-                            {"clWindowText", clWindowText}};
-const Names<bool> kBooleans{{"True", true}, {"False", false}};
-
 } // namespace
 
 class DescriptionLoader {
 public:
-    DescriptionLoader(TForm& form, const FormBinding& binding, Parser& parser)
-        : form_(form), binding_(binding), parser_(parser) {}
+    DescriptionLoader(TForm& form, const FormBinding& binding, const Parser& parser)
+        : form_(form), binding_(binding), parser_(parser), reader_(parser.source()) {}
 
     void load(const Node& root) {
         if (root.className != binding_.className)
             parser_.fail(root.line, root.className,
                          "the window's class is " + binding_.className + ", not");
-        form_.name_ = root.name;
-        created_.push_back(&form_);
-        form_.loading_ = true;
+        form_.SetName(root.name);
+        form_.BeginLoading();
         for (const Property& p : root.properties)
-            setFormProperty(p);
+            if (!form_.ReadProperty(p, reader_))
+                reader_.unknown(p, form_);
         for (const Node& child : root.children)
-            createChild(child, &form_, nullptr);
-        scaleToScreen();
-        resolve();
-        for (TComponent* c : created_)
-            c->loading_ = false;
-        for (TComponent* c : created_)
+            create(child, form_);
+        form_.ScaleToScreen();
+        bindMembers();
+        bindHandlers();
+        bindReferences();
+        form_.Loaded();
+        for (const auto& c : form_.Components())
             c->Loaded();
     }
 
 private:
-    // --- values -------------------------------------------------------------------------------
-    [[noreturn]] void bad(const Property& p, const std::string& what) const {
-        parser_.fail(p.line, p.name, what);
-    }
-
-    long long number(const Property& p, long long lowest, long long highest) const {
-        if (p.value.kind != Value::Integer)
-            bad(p, "expected a number for");
-        if (p.value.tooLong || p.value.integer < lowest || p.value.integer > highest)
-            parser_.fail(p.line, p.value.text, "number out of range for " + p.name + ":");
-        return p.value.integer;
-    }
-
-    int integer(const Property& p) const {
-        return static_cast<int>(
-            number(p, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    }
-
-    // Places and sizes end up in the toolkit's rectangles, whose corner arithmetic overflows
-    // near the ends of int: they are held to the largest extent a widget can have.
-    static constexpr long long kLargestExtent = 16777215; // QWIDGETSIZE_MAX
-
-    int place(const Property& p) const {
-        return static_cast<int>(number(p, -kLargestExtent, kLargestExtent));
-    }
-
-    // Widths, heights and the like: a negative one can only be a slip.
-    int size(const Property& p) const {
-        if (p.value.kind == Value::Integer && !p.value.tooLong && p.value.integer < 0)
-            parser_.fail(p.line, p.value.text, "negative size for " + p.name + ":");
-        return static_cast<int>(number(p, 0, kLargestExtent));
-    }
-
-    std::string text(const Property& p) const {
-        if (p.value.kind != Value::String)
-            bad(p, "expected a quoted text for");
-        return p.value.text;
-    }
-
-    template <class E> E named(const Property& p, const Names<E>& names) const {
-        if (p.value.kind != Value::Ident)
-            bad(p, "expected a name for");
-        auto it = names.find(p.value.text);
-        if (it == names.end())
-            parser_.fail(p.line, p.value.text, "unknown value for " + p.name + ":");
-        return it->second;
-    }
-
-    std::string ident(const Property& p) const {
-        if (p.value.kind != Value::Ident)
-            bad(p, "expected a name for");
-        return p.value.text;
-    }
-
-    TColor color(const Property& p) const {
-        if (p.value.kind == Value::Integer)
-            return static_cast<TColor>(number(p, 0, std::numeric_limits<TColor>::max()));
-        return named(p, kColors);
-    }
-
-    // --- properties ---------------------------------------------------------------------------
-    bool setFontProperty(TControl& c, const Property& p) {
-        if (p.name.rfind("Font.", 0) == 0)
-            ownFont_.insert(&c);
-        if (p.name == "Font.Name")
-            c.font_.SetName(text(p));
-        else if (p.name == "Font.Height")
-            c.font_.SetHeight(size(p));
-        else if (p.name == "Font.Color")
-            c.font_.SetColor(color(p));
-        else if (p.name == "Font.Style") {
-            if (p.value.kind != Value::Set)
-                bad(p, "expected [styles] for");
-            TFontStyles styles;
-            for (const auto& item : p.value.items) {
-                auto it = kFontStyles.find(item);
-                if (it == kFontStyles.end())
-                    parser_.fail(p.line, item, "unknown font style");
-                styles.insert(it->second);
-            }
-            c.font_.SetStyle(styles);
-        } else {
-            return false;
-        }
-        return true;
-    }
-
-    bool setControlProperty(TControl& c, const Property& p) {
-        if (p.name == "Left")
-            c.left_ = place(p);
-        else if (p.name == "Top")
-            c.top_ = place(p);
-        else if (p.name == "Width")
-            c.width_ = size(p);
-        else if (p.name == "Height")
-            c.height_ = size(p);
-        else if (p.name == "Caption")
-            c.SetCaption(text(p));
-        else if (p.name == "Visible")
-            c.SetVisible(named(p, kBooleans));
-        else if (p.name == "Color")
-            c.SetColor(color(p));
-        else if (p.name == "TabOrder")
-            c.tabOrder_ = integer(p);
-        else if (p.name == "OnClick")
-            handler(p, c, c.OnClick);
-        else
-            return setFontProperty(c, p);
-        c.applyGeometry();
-        return true;
-    }
-
-    void setFormProperty(const Property& p) {
-        TForm& f = form_;
-        if (p.name == "Caption")
-            f.SetCaption(text(p));
-        else if (p.name == "ClientWidth")
-            f.clientWidth_ = size(p);
-        else if (p.name == "ClientHeight")
-            f.clientHeight_ = size(p);
-        else if (p.name == "BorderStyle")
-            f.SetBorderStyle(named(p, kBorderStyles));
-        else if (p.name == "Position")
-            f.SetPosition(named(p, kPositions));
-        else if (p.name == "Color")
-            f.SetColor(color(p));
-        else if (p.name == "OnCreate")
-            handler(p, f, f.OnCreate);
-        else if (p.name == "Menu")
-            menuRef_ = p;
-        else if (!setFontProperty(f, p))
-            bad(p, "unknown property of " + f.name_ + ":");
-        f.applyGeometry();
-    }
-
-    void setPanelProperty(TPanel& panel, const Property& p) {
-        if (p.name == "BevelOuter")
-            panel.SetBevelOuter(named(p, kBevels));
-        else if (p.name == "BevelInner")
-            panel.SetBevelInner(named(p, kBevels));
-        else if (p.name == "BevelWidth")
-            panel.SetBevelWidth(size(p));
-        else if (p.name == "BorderStyle") {
-            const TFormBorderStyle s = named(p, kBorderStyles);
-            if (s != bsNone && s != bsSingle)
-                parser_.fail(p.line, p.value.text, "a panel's border is bsNone or bsSingle, not");
-            panel.SetBorderStyle(s);
-        } else if (!setControlProperty(panel, p))
-            bad(p, "unknown property of " + panel.name_ + ":");
-    }
-
-    void setTimerProperty(TTimer& t, const Property& p) {
-        if (p.name == "Interval")
-            t.SetInterval(integer(p));
-        else if (p.name == "Enabled")
-            t.SetEnabled(named(p, kBooleans));
-        else if (p.name == "OnTimer")
-            handler(p, t, t.OnTimer);
-        else
-            bad(p, "unknown property of " + t.name_ + ":");
-    }
-
-    void setMenuItemProperty(TMenuItem& item, const Property& p) {
-        if (p.name == "Caption")
-            item.SetCaption(text(p));
-        else if (p.name == "OnClick")
-            handler(p, item, item.OnClick);
-        else
-            bad(p, "unknown property of " + item.name_ + ":");
-    }
-
-    // --- scaling ------------------------------------------------------------------------------
-    // Layouts are designed at 96 dpi, where the window font's text is 13 pixels high. On a screen
-    // of another resolution the window font follows the resolution, and when its text height
-    // changes with it, every position and size, every font a control sets for itself and the
-    // client size follow the text height (13 pixels becoming `textHeight`). Qt's own
-    // device-independent scaling (QT_SCALE_FACTOR, per-screen factors) leaves the logical
-    // resolution at 96 and needs nothing from here.
-    static int mulDiv(int value, int numerator, int denominator) {
-        return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
-    }
-
-    void scaleToScreen() {
-        const int dpi = platform::screenDpi();
-        if (dpi == 96 || dpi <= 0)
-            return;
-        const int textHeight = mulDiv(13, dpi, 96);
-        if (ownFont_.count(&form_))
-            form_.font_.SetHeight(mulDiv(form_.font_.Height(), dpi, 96));
-        if (textHeight != 13) {
-            form_.clientWidth_ = mulDiv(form_.clientWidth_, textHeight, 13);
-            form_.clientHeight_ = mulDiv(form_.clientHeight_, textHeight, 13);
-        }
-        std::function<void(TControl&)> walk = [&](TControl& parent) {
-            for (TControl* c : parent.children_) {
-                if (textHeight != 13) {
-                    c->left_ = mulDiv(c->left_, textHeight, 13);
-                    c->top_ = mulDiv(c->top_, textHeight, 13);
-                    c->width_ = mulDiv(c->width_, textHeight, 13);
-                    c->height_ = mulDiv(c->height_, textHeight, 13);
-                }
-                if (!ownFont_.count(c))
-                    c->font_.Assign(parent.font_);
-                else if (textHeight != 13)
-                    c->font_.SetHeight(mulDiv(c->font_.Height(), textHeight, 13));
-                c->applyGeometry();
-                walk(*c);
-            }
-        };
-        walk(form_);
-        form_.applyGeometry();
-    }
-
-    // Handlers are looked up once everything exists, so that they are checked against the unit.
-    void handler(const Property& p, TComponent&, TNotifyEvent& slot) {
-        handlers_.push_back({p, &slot});
-    }
-
-    // --- objects ------------------------------------------------------------------------------
-    void createChild(const Node& node, TControl* parentControl, TComponent* parentMenu) {
-        if (names_.count(node.name) || node.name == form_.name_)
+    void create(const Node& node, TComponent& parent) {
+        if (names_.count(node.name) || node.name == form_.Name())
             parser_.fail(node.line, node.name, "duplicate name");
         names_.insert(node.name);
-
-        std::unique_ptr<TComponent> owned;
-        TComponent* component = nullptr;
-        const std::string& cls = node.className;
-        auto needsControlParent = [&] {
-            if (!parentControl)
-                parser_.fail(node.line, cls, "must sit on a window or panel:");
-        };
-        if (cls == "TPanel" || cls == "TLabel" || cls == "TButton") {
-            needsControlParent();
-            if (parentControl != &form_ && !dynamic_cast<TPanel*>(parentControl))
-                parser_.fail(node.line, cls, "controls sit on a window or a panel, not inside");
-            TControl* control = nullptr;
-            if (cls == "TPanel")
-                control = new TPanel;
-            else if (cls == "TLabel")
-                control = new TLabel;
-            else
-                control = new TButton;
-            owned.reset(control);
-            control->name_ = node.name;
-            control->ownerForm_ = &form_;
-            control->loading_ = true;
-            control->SetParent(parentControl);
-            for (const Property& p : node.properties) {
-                if (auto* panel = dynamic_cast<TPanel*>(control))
-                    setPanelProperty(*panel, p);
-                else if (!setControlProperty(*control, p))
-                    bad(p, "unknown property of " + node.name + ":");
-            }
-            component = control;
-            adopt(std::move(owned), node);
-            for (const Node& child : node.children)
-                createChild(child, control, nullptr);
-            return;
-        }
-        if (cls == "TTimer" || cls == "TMainMenu") {
-            if (parentControl != &form_)
-                parser_.fail(node.line, cls, "belongs directly to the window:");
-            if (cls == "TTimer") {
-                auto* t = new TTimer;
-                owned.reset(t);
-                t->name_ = node.name;
-                t->loading_ = true;
-                for (const Property& p : node.properties)
-                    setTimerProperty(*t, p);
-                component = t;
-            } else {
-                auto* m = new TMainMenu;
-                owned.reset(m);
-                m->name_ = node.name;
-                for (const Property& p : node.properties)
-                    bad(p, "unknown property of " + node.name + ":");
-                component = m;
-            }
-        } else if (cls == "TMenuItem") {
-            if (!parentMenu)
-                parser_.fail(node.line, cls, "must sit in a menu:");
-            auto* item = new TMenuItem;
-            owned.reset(item);
-            item->name_ = node.name;
-            for (const Property& p : node.properties)
-                setMenuItemProperty(*item, p);
-            if (auto* m = dynamic_cast<TMainMenu*>(parentMenu))
-                m->Add(item);
-            else
-                static_cast<TMenuItem*>(parentMenu)->Add(item);
-            component = item;
-        } else {
-            parser_.fail(node.line, cls, "unknown class");
-        }
-        component->ownerForm_ = &form_;
-        adopt(std::move(owned), node);
-        for (const Node& child : node.children) {
-            if (cls == "TTimer")
-                parser_.fail(child.line, child.name, "a timer holds nothing:");
-            createChild(child, nullptr, component);
-        }
-    }
-
-    void adopt(std::unique_ptr<TComponent> component, const Node& node) {
+        std::unique_ptr<TComponent> component = createComponent(node.className);
+        if (!component)
+            parser_.fail(node.line, node.className, "unknown class");
+        if (!parent.ChildClassAllowed(node.className))
+            parser_.fail(node.line, node.className, parent.Name() + " cannot hold a");
         TComponent* raw = component.get();
+        raw->SetName(node.name);
+        raw->BeginLoading();
+        raw->SetParentComponent(&parent);
         lines_[raw] = node.line;
-        created_.push_back(raw);
-        form_.components_.push_back(std::move(component));
+        form_.AddComponent(std::move(component));
+        for (const Property& p : node.properties)
+            if (!raw->ReadProperty(p, reader_))
+                reader_.unknown(p, *raw);
+        for (const Node& child : node.children)
+            create(child, *raw);
     }
 
-    void resolve() {
-        // Every component the description creates is a member of the unit, and every member of
-        // the unit comes from the description.
+    // Every component the description creates is a member of the unit, and every member of
+    // the unit comes from the description.
+    void bindMembers() {
         std::set<std::string> bound;
         for (const MemberBinding& m : binding_.members) {
             TComponent* c = form_.FindComponent(m.name);
             if (!c)
-                throw EPlatformError(source() + ": the window lacks its member '" + m.name + "'");
+                throw EPlatformError(parser_.source() + ": the window lacks its member '" + m.name +
+                                     "'");
             if (!m.assign(form_, c))
                 parser_.fail(lines_[c], m.name, "the class does not fit the member");
             bound.insert(m.name);
         }
-        for (const auto& c : form_.components_)
+        for (const auto& c : form_.Components())
             if (!bound.count(c->Name()))
                 parser_.fail(lines_[c.get()], c->Name(), "the unit has no member");
+    }
 
-        for (const auto& [p, slot] : handlers_) {
-            const std::string name = ident(p);
+    void bindHandlers() {
+        for (const auto& [p, slot] : reader_.handlers()) {
+            const std::string name = p.value.text;
             auto it = std::find_if(binding_.handlers.begin(), binding_.handlers.end(),
                                    [&](const HandlerBinding& h) { return h.name == name; });
             if (it == binding_.handlers.end())
@@ -612,26 +293,22 @@ private:
             auto call = it->call;
             *slot = [form, call](TObject* sender) { call(*form, sender); };
         }
+    }
 
-        if (menuRef_) {
-            auto* menu = dynamic_cast<TMainMenu*>(form_.FindComponent(ident(*menuRef_)));
-            if (!menu)
-                parser_.fail(menuRef_->line, menuRef_->value.text, "no main menu named");
-            form_.SetMenu(menu);
+    void bindReferences() {
+        for (const auto& [p, resolve] : reader_.references()) {
+            TComponent* target = form_.FindComponent(p.value.text);
+            if (!target || !resolve(target))
+                parser_.fail(p.line, p.value.text, "no fitting component for " + p.name + " named");
         }
     }
 
-    const std::string& source() const { return parser_.source(); }
-
     TForm& form_;
     const FormBinding& binding_;
-    Parser& parser_;
+    const Parser& parser_;
+    PropertyReader reader_;
     std::set<std::string> names_;
-    std::vector<TComponent*> created_;
-    std::map<TComponent*, int> lines_;
-    std::vector<std::pair<Property, TNotifyEvent*>> handlers_;
-    std::optional<Property> menuRef_;
-    std::set<const TControl*> ownFont_;
+    std::map<const TComponent*, int> lines_;
 };
 
 void loadDescription(TForm& form, const std::string& source, const std::string& text,

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The one dispatch point for handlers and the error box that reports what they raised.
+// The one dispatch point for handlers, the changes that wait for a handler's end, and the
+// error box that reports what a handler raised.
 #include "Errors.h"
 
 #include "Forms.h"
-#include "qt/Peer.h"
+#include "WidgetSet.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
-#include <QTimer>
+#include <algorithm>
+#include <vector>
 
 std::string errorBoxText(const std::string& message) {
     if (message.empty())
@@ -28,8 +27,18 @@ std::function<void(const std::string&)>& errorBoxHook() {
 
 void reportLater(const std::string& message) {
     // Queued so the box opens only after the failed handler has returned.
-    QTimer::singleShot(0, qApp, [message] { showErrorBox(message); });
+    ws::post([message] { showErrorBox(message); });
 }
+
+struct Deferred {
+    const void* key;
+    std::function<void()> update;
+};
+std::vector<Deferred>& deferred() {
+    static std::vector<Deferred> pending;
+    return pending;
+}
+int handlersRunning = 0;
 } // namespace
 
 void setErrorBoxHook(std::function<void(const std::string&)> hook) {
@@ -43,46 +52,31 @@ void showErrorBox(const std::string& message) {
         return;
     }
     runAfterHandlers();
-    QMessageBox box(QMessageBox::Critical, toQt(Application ? Application->Title() : ""),
-                    toQt(text), QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    keepOffTaskbar(&box);
-    box.setWindowIcon(blankIcon());
-    box.exec();
-    // The window manager, where there is one, gives the keyboard back; where there is none the
-    // program's windows would be left without it.
-    activateMostRecentWindow();
+    ws::errorBox(Application ? Application->Title() : "", text);
+    if (Application)
+        Application->ActivateMostRecent();
 }
 
-namespace {
-struct Deferred {
-    QPointer<QObject> context;
-    std::function<void()> update;
-};
-std::vector<Deferred>& deferred() {
-    static std::vector<Deferred> pending;
-    return pending;
-}
-int handlersRunning = 0;
-} // namespace
-
-void afterHandler(QObject* context, std::function<void()> update) {
+void afterHandler(const void* key, std::function<void()> update) {
     auto& pending = deferred();
-    for (const Deferred& d : pending)
-        if (d.context == context)
-            return;
-    pending.push_back({context, std::move(update)});
+    if (std::any_of(pending.begin(), pending.end(),
+                    [key](const Deferred& d) { return d.key == key; }))
+        return;
+    pending.push_back({key, std::move(update)});
     // Not inside a handler (a test setting a property, say): as soon as the loop runs.
     if (handlersRunning == 0 && pending.size() == 1)
-        QTimer::singleShot(0, qApp, [] { runAfterHandlers(); });
+        ws::post([] { runAfterHandlers(); });
+}
+
+void cancelAfterHandler(const void* key) {
+    std::erase_if(deferred(), [key](const Deferred& d) { return d.key == key; });
 }
 
 void runAfterHandlers() {
     std::vector<Deferred> now;
     now.swap(deferred());
     for (Deferred& d : now)
-        if (d.context)
-            dispatch(d.update);
+        dispatch(d.update);
 }
 
 void dispatch(const std::function<void()>& handler) {
@@ -100,7 +94,7 @@ void dispatch(const std::function<void()>& handler) {
         runAfterHandlers();
 }
 
-void dispatchEvent(const TNotifyEvent& event, TObject* sender) {
+void dispatchEvent(const std::function<void(TObject*)>& event, TObject* sender) {
     if (event)
         dispatch([&] { event(sender); });
 }

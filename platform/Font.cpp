@@ -2,7 +2,7 @@
 // Font values; the conversion between points and pixels uses the screen the program runs on.
 #include "Font.h"
 
-#include "qt/Peer.h"
+#include "WidgetSet.h"
 
 #include <cmath>
 
@@ -21,11 +21,11 @@ void TFont::SetHeight(int pixels) {
 }
 
 int TFont::Size() const {
-    return static_cast<int>(std::lround(height_ * 72.0 / platform::screenDpi()));
+    return static_cast<int>(std::lround(height_ * 72.0 / ws::screenDpi()));
 }
 
 void TFont::SetSize(int points) {
-    SetHeight(static_cast<int>(std::lround(points * platform::screenDpi() / 72.0)));
+    SetHeight(static_cast<int>(std::lround(points * ws::screenDpi() / 72.0)));
 }
 
 void TFont::SetStyle(const TFontStyles& style) {

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-class TMainMenu;
+class Clock;
 class TComponent;
+class TMainMenu;
 
 class TForm : public TControl {
 public:
@@ -30,12 +31,11 @@ public:
     void SetPosition(TPosition p) { position_ = p; }
     TWindowState WindowState() const { return windowState_; }
     void SetWindowState(TWindowState state);
+    // Maximised without a border: the countdown's look, covering the whole screen.
+    bool FullScreenLook() const { return windowState_ == wsMaximized && borderStyle_ == bsNone; }
 
     TMainMenu* Menu() const { return menu_; }
     void SetMenu(TMainMenu* menu);
-
-    void SetCaption(const std::string& caption) override;
-    void SetColor(TColor color) override;
 
     // Visible, in front and active; never modal. Showing a visible window only raises it.
     void Show();
@@ -44,38 +44,37 @@ public:
     void Hide();
     void SetVisible(bool visible) override;
 
-    bool Active() const;
-
     TNotifyEvent OnCreate;
 
-    // Components created from the description, in description order.
+    // Components created from the description, in description order; the window owns them.
     const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
     TComponent* FindComponent(const std::string& name) const;
+    void AddComponent(std::unique_ptr<TComponent> component);
 
     // Builds the window from its description and binds names to the unit's members and handlers.
     void LoadDescription(const std::string& resource, const FormBinding& binding);
     void LoadDescriptionText(const std::string& source, const std::string& text,
                              const FormBinding& binding);
 
+    bool ReadProperty(const Property& property, PropertyReader& reader) override;
+    bool ChildClassAllowed(const std::string& className) const override;
+    void ChangeScale(int multiplier, int divisor) override;
+    // Layouts are designed at 96 dpi, where the window font's text is 13 pixels high. On a
+    // screen of another resolution the window font follows the resolution, and when its text
+    // height changes with it, the whole layout follows the text height.
+    void ScaleToScreen();
     void Loaded() override;
 
-protected:
-    void applyGeometry() override;
+    // What the window system tells the window (called by the backend).
+    void Activated();
+    void MinimisedByUser(bool minimised);
+    void DestroyedByOthers();
 
 private:
-    friend class DescriptionLoader;
-    friend class TApplication;
-    void place();
-    void showNative();
-    friend class FormWidget;
+    void sizeChanged();
+    void frameChanged();
     void minimiseOthers();
     void restoreOthers();
-    void activateNext();
-    void nativeWindowLost();
-    bool fullScreenLook() const;
-    void frameChanged();
-    void applyFrame();
-    void updateShownFrame();
 
     std::vector<std::unique_ptr<TComponent>> components_;
     int clientWidth_ = 0, clientHeight_ = 0;
@@ -86,8 +85,6 @@ private:
     bool shownOnce_ = false;
     std::vector<TForm*> minimisedWithMe_;
 };
-
-class Clock;
 
 class TApplication {
 public:
@@ -119,7 +116,7 @@ public:
     const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
 
     // Shows the main window and dispatches events until Terminate; then destroys the windows,
-    // the last created first.
+    // the last created first, and ends the desktop connection.
     void Run();
     // The event loop stops once the current event has been handled.
     void Terminate();
@@ -132,13 +129,14 @@ public:
     Clock& TimerClock();
     void SetTimerClock(Clock* clock);
 
-    // The program's windows, most recently activated first; a window that hides while active
-    // hands the activation to the first visible one here.
+    // The program's windows, most recently activated first.
     const std::vector<TForm*>& ActivationOrder() const { return activationOrder_; }
+    // Hands the activation to the most recently active window on the screen, as when the
+    // active one hides or a box closes.
+    void ActivateMostRecent();
 
 private:
     friend class TForm;
-    friend class FormWidget;
     void adopt(std::unique_ptr<TForm> form);
     void created(TForm* form);
     [[noreturn]] void cannotLoad(const char* message);

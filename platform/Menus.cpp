@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
-// Menu items and the menu bar; the form turns them into Qt menus when it is given its menu.
+// Menu items and the menu bar; the window turns them into the toolkit's menus when it is given
+// its menu.
 #include "Menus.h"
 
-#include "qt/Peer.h"
+#include "Errors.h"
+#include "Properties.h"
+#include "WidgetSet.h"
 
-#include <QAction>
-
-TMenuItem::TMenuItem() : peer_(std::make_unique<ControlPeer>()) {}
+TMenuItem::TMenuItem() : widget_(ws::createMenuItem(*this)) {}
 TMenuItem::~TMenuItem() = default;
 
 void TMenuItem::SetCaption(const std::string& caption) {
     caption_ = caption;
-    if (QAction* a = peer_->action)
-        a->setText(platform::toQt(caption));
+    ws::menuItemCaptionChanged(*this);
 }
 
 void TMenuItem::Add(TMenuItem* item) {
@@ -24,6 +24,31 @@ void TMenuItem::Click() {
     platform::dispatchEvent(OnClick, this);
 }
 
+bool TMenuItem::ReadProperty(const Property& p, PropertyReader& r) {
+    if (p.name == "Caption")
+        SetCaption(r.text(p));
+    else if (p.name == "OnClick")
+        r.handler(p, OnClick);
+    else
+        return TComponent::ReadProperty(p, r);
+    return true;
+}
+
+bool TMenuItem::ChildClassAllowed(const std::string& className) const {
+    return className == "TMenuItem";
+}
+
+void TMenuItem::SetParentComponent(TComponent* parent) {
+    if (auto* menu = dynamic_cast<TMainMenu*>(parent))
+        menu->Add(this);
+    else
+        static_cast<TMenuItem*>(parent)->Add(this);
+}
+
 void TMainMenu::Add(TMenuItem* item) {
     items_.push_back(item);
+}
+
+bool TMainMenu::ChildClassAllowed(const std::string& className) const {
+    return className == "TMenuItem";
 }

@@ -21,20 +21,26 @@ public:
     // Runs the command as if the user picked it.
     void Click();
 
-    ControlPeer* Peer() const { return peer_.get(); }
+    bool ReadProperty(const Property& property, PropertyReader& reader) override;
+    bool ChildClassAllowed(const std::string& className) const override;
+    void SetParentComponent(TComponent* parent) override;
+
+    // The backend's command behind the item (its window's menu bar owns it).
+    ws::Widget* Widget() const { return widget_.get(); }
 
 private:
-    friend class TMainMenu;
     std::string caption_;
     std::vector<TMenuItem*> items_;
     TMenuItem* parent_ = nullptr;
-    std::unique_ptr<ControlPeer> peer_;
+    std::unique_ptr<ws::Widget, ws::WidgetDeleter> widget_;
 };
 
 class TMainMenu : public TComponent {
 public:
     const std::vector<TMenuItem*>& Items() const { return items_; }
     void Add(TMenuItem* item);
+
+    bool ChildClassAllowed(const std::string& className) const override;
 
 private:
     std::vector<TMenuItem*> items_;

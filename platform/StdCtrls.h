@@ -18,11 +18,12 @@ public:
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TFormBorderStyle style);
 
-    void SetColor(TColor color) override;
-    void SetCaption(const std::string& caption) override;
+    bool ReadProperty(const Property& property, PropertyReader& reader) override;
+    bool ChildClassAllowed(const std::string& className) const override;
+    bool TakesArrowFocus() const override { return true; }
 
 private:
-    void repaint();
+    void changed();
 
     TBevelCut bevelOuter_ = bvRaised;
     TBevelCut bevelInner_ = bvNone;
@@ -37,6 +38,7 @@ public:
 
     void SetCaption(const std::string& caption) override;
     void SetBounds(int left, int top, int width, int height) override;
+    void ChangeScale(int multiplier, int divisor) override;
 
 protected:
     void fontChanged() override;
@@ -49,6 +51,5 @@ private:
 class TButton : public TControl {
 public:
     TButton();
-
-    void SetCaption(const std::string& caption) override;
+    bool TakesArrowFocus() const override { return true; }
 };

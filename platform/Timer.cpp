@@ -3,8 +3,9 @@
 #include "Timer.h"
 
 #include "Clock.h"
+#include "Errors.h"
 #include "Forms.h"
-#include "qt/Peer.h"
+#include "Properties.h"
 
 TTimer::TTimer() = default;
 TTimer::~TTimer() = default;
@@ -25,11 +26,24 @@ void TTimer::SetEnabled(bool enabled) {
 }
 
 void TTimer::Loaded() {
+    TComponent::Loaded();
     update();
 }
 
+bool TTimer::ReadProperty(const Property& p, PropertyReader& r) {
+    if (p.name == "Interval")
+        SetInterval(r.integer(p));
+    else if (p.name == "Enabled")
+        SetEnabled(r.boolean(p));
+    else if (p.name == "OnTimer")
+        r.handler(p, OnTimer);
+    else
+        return TComponent::ReadProperty(p, r);
+    return true;
+}
+
 void TTimer::update() {
-    if (loading_)
+    if (Loading())
         return;
     if (!enabled_ || interval_ <= 0 || !OnTimer) {
         running_.reset();

@@ -24,6 +24,7 @@ public:
     TNotifyEvent OnTimer;
 
     void Loaded() override;
+    bool ReadProperty(const Property& property, PropertyReader& reader) override;
 
 private:
     void update();

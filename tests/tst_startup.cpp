@@ -4,7 +4,7 @@
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 #include "platform/StdCtrls.h"
-#include "platform/qt/Peer.h"
+#include "platform/qt/Widgets.h"
 
 #include "Unit1.h"
 #include "Unit2.h"

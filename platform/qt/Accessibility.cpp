@@ -2,9 +2,8 @@
 // What assistive technology reads of the windows. Qt already names and types the push buttons
 // and the menus; the windows, panels and labels are plain widgets to it, drawn by the layer, so
 // they get their roles and texts here.
-#include "Peer.h"
-
-#include "../Forms.h"
+#include "Native.h"
+#include "Widgets.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -5,7 +5,9 @@
 // on the order in which statics are destroyed. Qt's xcb plugin calls exit() when the X connection
 // breaks; then nothing here is destroyed at all (Qt is half gone by then), the program says which
 // display it lost, and the process ends with Qt's status.
-#include "Peer.h"
+#include "Native.h"
+
+#include "../WidgetSet.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -211,7 +213,15 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 
 } // namespace
 
-void startSession() {
+NativeWindowing* nativeWindowing() {
+    return session ? session->native.get() : nullptr;
+}
+
+} // namespace platform
+
+using namespace platform;
+
+void ws::startSession() {
     if (session)
         return;
     session = new Session;
@@ -255,15 +265,15 @@ void startSession() {
     session->native = makeNativeWindowing();
 }
 
-void runEventLoop() {
+void ws::runEventLoop() {
     QApplication::exec();
 }
 
-void quitEventLoop() {
+void ws::quitEventLoop() {
     QCoreApplication::exit(0);
 }
 
-void endSession() {
+void ws::endSession() {
     if (!session)
         return;
     session->native.reset();
@@ -274,9 +284,3 @@ void endSession() {
     delete session;
     session = nullptr;
 }
-
-NativeWindowing* nativeWindowing() {
-    return session ? session->native.get() : nullptr;
-}
-
-} // namespace platform

@@ -3,7 +3,8 @@
 // button, the main window's, so every other window asks to be left off the task bar; a window
 // shown full screen names that state first; and a window another program destroys is noticed,
 // so that it can come back. Also tells whether the display connection has broken.
-#include "Peer.h"
+#include "Native.h"
+#include "Widgets.h"
 
 #include <QGuiApplication>
 #include <QWidget>

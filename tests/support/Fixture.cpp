@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Fixture.h"
 
+#include "Startup.h"
+
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -34,19 +36,13 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
 void createWindows(VirtualClock& clock) {
     if (!previousHandler)
         previousHandler = qInstallMessageHandler(quietOffscreen);
-    Application->Initialize();
     topLevelsBefore.clear();
     for (QWidget* w : QApplication::topLevelWidgets())
         topLevelsBefore << w;
-    Application->SetTitle("Mendora");
+    // Timers come from the virtual clock from the first window on.
     Application->SetTimerClock(&clock);
     platform::setErrorBoxHook([](const std::string& text) { errorBoxes.push_back(text); });
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form2);
-    Application->CreateForm(Form3);
-    Application->CreateForm(Form4);
-    Application->CreateForm(Form5);
-    Application->CreateForm(Form6);
+    CreateMendora();
 }
 
 void destroyWindows() {

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/Errors.h"
 #include "platform/Forms.h"
-#include "platform/qt/Peer.h"
+#include "platform/qt/Widgets.h"
 
 #include <QString>
 #include <QWidget>

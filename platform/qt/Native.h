@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+// Inside the backend: the run's Qt objects, what the window system needs told that Qt does not
+// tell it, and small helpers the backend's sources share.
+#pragma once
+
+#include "../Types.h"
+
+#include <QIcon>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QWidget;
+
+namespace platform {
+
+// What the window system needs told that Qt does not tell it. Off X11 it does nothing.
+class NativeWindowing {
+public:
+    virtual ~NativeWindowing() = default;
+    // The display connection is gone (another program closed it, or the server ended).
+    virtual bool connectionBroken() const { return false; }
+    virtual std::string displayName() const { return {}; }
+    // Leaves a window off the task bar; called before every show, since the window manager
+    // forgets it when the window is hidden. `fullScreen` says whether it is about to be shown
+    // full screen.
+    virtual void keepOffTaskbar(QWidget* window, bool fullScreen) {
+        (void)window;
+        (void)fullScreen;
+    }
+    // The window manager turns a shown window full screen when asked (EWMH, a Wayland
+    // compositor); without one (X11 without a window manager, the framebuffer and offscreen
+    // platforms), the window has to cover the screen by itself.
+    virtual bool windowManagerDoesFullScreen() const;
+    // A single-bordered window can be minimised, maximised and closed but not resized by
+    // dragging its border. Where the window manager decides per window which of these it
+    // offers, the window's frame hints say so (forbidDragResize, before every show) and its
+    // size hints leave it maximisable; elsewhere the window keeps a fixed size.
+    virtual bool canForbidDragResize() const { return false; }
+    virtual void forbidDragResize(QWidget* window) { (void)window; }
+    // Calls `lost` (through the event loop) when another program destroys the window's native
+    // window while Qt still holds it; called at every show, since the native window can change.
+    virtual void watch(QWidget* window, std::function<void()> lost) {
+        (void)window;
+        (void)lost;
+    }
+};
+std::unique_ptr<NativeWindowing> makeNativeWindowing();
+// Null outside a run.
+NativeWindowing* nativeWindowing();
+// Once the display connection has broken: one line naming the display, the first time only.
+void sayLostDisplay();
+
+// Maps the designed font faces to installed metric-compatible ones.
+void installFontSubstitutes();
+// Gives the windows, panels and labels their roles and names for assistive technology.
+void installAccessibility();
+// The program's icon, as the main window carries it.
+QIcon applicationIcon();
+// Dialog-framed windows show no icon. X11 window managers draw a stock picture for a window
+// that has none, so these carry a fully transparent one instead.
+QIcon blankIcon();
+// Leaves a window other than the main one off the task bar (see NativeWindowing).
+void keepOffTaskbar(QWidget* window, bool fullScreen = false);
+// Centres a top-level window, frame included, on its screen (left and top edges not off it).
+void centreOnScreen(QWidget* window);
+QPoint centredFrameTopLeft(const QWidget* window, QSize frame);
+// The geometry of the screen the window is on, or of the primary screen.
+QRect screenRectOf(const QWidget* window);
+// Draws a bevelled frame the way the panels need it; returns the rectangle inside it.
+QRect drawBevel(QPainter& p, QRect r, TBevelCut cut, int width);
+
+} // namespace platform

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+// Where windows go on the screen: the screen's resolution, centring with the window manager's
+// frame included, and waiting for windows to be back on the screen.
+#include "Native.h"
+#include "Widgets.h"
+
+#include "../Errors.h"
+#include "../WidgetSet.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+int ws::screenDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 96;
+    return static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
+}
+
+namespace platform {
+
+QRect screenRectOf(const QWidget* w) {
+    const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry() : w->geometry();
+}
+
+namespace {
+// Frame sizes are known only once the window manager has framed a window. A window of ours that
+// is already framed tells what the frame will be; the first move after this window's own
+// framing corrects any difference, once.
+class CentreWhenFramed : public QObject {
+public:
+    explicit CentreWhenFramed(QWidget* w) : QObject(w), window_(w) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Move && e->type() != QEvent::Resize)
+            return false;
+        const QRect frame = window_->frameGeometry();
+        if (frame.size() == window_->size())
+            return false;
+        window_->removeEventFilter(this);
+        deleteLater();
+        if (!window_->isWindow() || window_->isMaximized() || window_->isFullScreen())
+            return false;
+        const QPoint target = centredFrameTopLeft(window_, frame.size());
+        if ((frame.topLeft() - target).manhattanLength() > 1)
+            window_->move(target);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+QMargins frameOfAnotherWindow(const QWidget* except) {
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == except || !w->isVisible() || (w->windowFlags() & Qt::FramelessWindowHint) ||
+            w->isFullScreen())
+            continue;
+        const QRect fg = w->frameGeometry(), g = w->geometry();
+        if (fg.size() != g.size())
+            return {g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(),
+                    fg.bottom() - g.bottom()};
+    }
+    return {};
+}
+} // namespace
+
+QPoint centredFrameTopLeft(const QWidget* w, QSize frame) {
+    const QRect screen = screenRectOf(w);
+    return {std::max(screen.x(), screen.x() + (screen.width() - frame.width()) / 2),
+            std::max(screen.y(), screen.y() + (screen.height() - frame.height()) / 2)};
+}
+
+void centreOnScreen(QWidget* w) {
+    const QMargins m = frameOfAnotherWindow(w);
+    w->move(centredFrameTopLeft(w, w->size().grownBy(m)));
+    w->installEventFilter(new CentreWhenFramed(w));
+}
+
+} // namespace platform
+
+void ws::whenOnScreen(const std::vector<TForm*>& forms, TForm& context,
+                      std::function<void()> then) {
+    std::vector<QPointer<QWidget>> waiting;
+    for (TForm* f : forms)
+        waiting.emplace_back(platform::windowOf(f));
+    auto* poll = new QTimer(platform::windowOf(&context));
+    poll->setInterval(10);
+    auto deadline = std::make_shared<QElapsedTimer>();
+    deadline->start();
+    const auto check = [poll, waiting, deadline, then = std::move(then)] {
+        const bool allOnScreen =
+            std::all_of(waiting.begin(), waiting.end(), [](const QPointer<QWidget>& w) {
+                return !w || !w->isVisible() ||
+                       (w->windowHandle() && w->windowHandle()->isExposed());
+            });
+        if (!allOnScreen && deadline->elapsed() < 1000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        platform::dispatch(then);
+    };
+    QObject::connect(poll, &QTimer::timeout, poll, check);
+    poll->start();
+}

@@ -1,0 +1,338 @@
+// SPDX-License-Identifier: MIT
+// The backend for the controls, the windows and the menus: it reads the component's state and
+// puts it on Qt's widgets. Window flags, the native show, the full-screen switch and the focus
+// chain live here; the rules of when to show, hide or activate a window are the components'.
+#include "../WidgetSet.h"
+
+#include "../Errors.h"
+#include "Native.h"
+#include "Widgets.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWindow>
+
+void ws::WidgetDeleter::operator()(ws::Widget* w) const {
+    if (w)
+        delete w->widget.data();
+    delete w;
+}
+
+namespace {
+
+ws::WidgetPtr own(QWidget* widget) {
+    ws::WidgetPtr w(new ws::Widget);
+    w->widget = widget;
+    return w;
+}
+
+FormWidget* formWidget(const TForm& form) {
+    return static_cast<FormWidget*>(platform::windowOf(&form));
+}
+
+Qt::WindowFlags flagsFor(TFormBorderStyle style) {
+    switch (style) {
+    case bsNone:
+        return Qt::Window | Qt::FramelessWindowHint;
+    case bsDialog:
+        return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               Qt::WindowCloseButtonHint;
+    case bsSingle:
+    case bsSizeable:
+        break;
+    }
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+}
+
+bool isMain(const TForm& form) {
+    return Application && Application->MainForm() == &form;
+}
+
+// The frame from the border style, on a hidden window (or one that may be unmapped for it).
+void applyFlags(TForm& form) {
+    QWidget* w = formWidget(form);
+    const Qt::WindowFlags flags = flagsFor(form.BorderStyle());
+    if (w->windowFlags() == flags)
+        return;
+    // On a shown window this unmaps it; the caller shows it again.
+    w->setWindowFlags(flags);
+    if (form.BorderStyle() == bsDialog)
+        w->setWindowIcon(platform::blankIcon());
+}
+
+} // namespace
+
+namespace platform {
+
+QWidget* widgetOf(const TControl* control) {
+    return control && control->Widget() ? control->Widget()->widget.data() : nullptr;
+}
+
+QWidget* windowOf(const TForm* form) {
+    return widgetOf(form);
+}
+
+QAction* actionOf(const TMenuItem* item) {
+    return item && item->Widget() ? item->Widget()->action.data() : nullptr;
+}
+
+} // namespace platform
+
+using platform::widgetOf;
+
+// --- Controls ---------------------------------------------------------------------------------
+
+ws::WidgetPtr ws::createPanel(TPanel& panel) {
+    return own(new PanelWidget(&panel));
+}
+
+ws::WidgetPtr ws::createLabel(TLabel& label) {
+    return own(new LabelWidget(&label));
+}
+
+ws::WidgetPtr ws::createButton(TButton& button) {
+    return own(new ButtonWidget(&button));
+}
+
+void ws::parentChanged(TControl& control) {
+    QWidget* w = widgetOf(&control);
+    TControl* parent = control.Parent();
+    QWidget* host = widgetOf(parent);
+    if (auto* form = dynamic_cast<TForm*>(parent))
+        host = formWidget(*form)->client();
+    w->setParent(host);
+    boundsChanged(control);
+    w->setVisible(control.Visible());
+}
+
+void ws::boundsChanged(TControl& control) {
+    // A window's place is its own business (centring, the user's moves); its size comes from
+    // its client size (formSizeChanged).
+    if (dynamic_cast<TForm*>(&control))
+        return;
+    widgetOf(&control)->setGeometry(control.Left(), control.Top(), control.Width(),
+                                    control.Height());
+}
+
+void ws::visibilityChanged(TControl& control) {
+    widgetOf(&control)->setVisible(control.Visible());
+}
+
+void ws::focusWindowItself(TControl& control) {
+    QWidget* w = widgetOf(&control);
+    QWidget* window = w->window();
+    QWidget* focused = window->focusWidget();
+    if (focused && (focused == w || w->isAncestorOf(focused)) && window != w)
+        window->setFocus(Qt::OtherFocusReason);
+}
+
+void ws::appearanceChanged(TControl& control) {
+    widgetOf(&control)->update();
+}
+
+void ws::fontChanged(TControl& control) {
+    QWidget* w = widgetOf(&control);
+    w->setFont(platform::toQFont(*control.Font()));
+    w->update();
+}
+
+void ws::captionChanged(TControl& control) {
+    QWidget* w = widgetOf(&control);
+    if (auto* button = qobject_cast<QPushButton*>(w))
+        button->setText(platform::toQt(control.Caption()));
+    else if (w->isWindow())
+        w->setWindowTitle(platform::toQt(control.Caption()));
+    w->update();
+}
+
+ws::Size ws::measureText(const TLabel& label) {
+    const QSize s = static_cast<LabelWidget*>(widgetOf(&label))->measure();
+    return {s.width(), s.height()};
+}
+
+// --- Windows ----------------------------------------------------------------------------------
+
+ws::WidgetPtr ws::createForm(TForm& form) {
+    return own(new FormWidget(&form));
+}
+
+int ws::menuBarHeight(const TForm& form) {
+    return formWidget(form)->menuBarHeight();
+}
+
+void ws::formSizeChanged(TForm& form) {
+    QWidget* w = formWidget(form);
+    const QSize designed(form.Width(), form.Height());
+    platform::NativeWindowing* native = platform::nativeWindowing();
+    const TWindowState state = form.WindowState();
+    if (state == wsNormal && form.BorderStyle() == bsSingle && native &&
+        native->canForbidDragResize()) {
+        // Maximisable: the frame hints, not the size hints, keep the border from being dragged.
+        w->setMinimumSize(designed);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (!w->isMaximized())
+            w->resize(designed);
+    } else if (state == wsNormal && form.BorderStyle() != bsSizeable) {
+        w->setFixedSize(designed);
+    } else {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (state == wsNormal)
+            w->resize(designed);
+    }
+}
+
+void ws::formCaptionChanged(TForm& form) {
+    captionChanged(form);
+}
+
+void ws::formFrameChanged(TForm& form, bool shown) {
+    QWidget* w = formWidget(form);
+    if (!shown || !w->isVisible()) {
+        applyFlags(form);
+        formSizeChanged(form);
+        return;
+    }
+    const Qt::WindowFlags flags = flagsFor(form.BorderStyle());
+    platform::NativeWindowing* native = platform::nativeWindowing();
+    if (w->windowFlags() != flags && form.FullScreenLook() && native &&
+        native->windowManagerDoesFullScreen()) {
+        // The window manager takes the window to full screen as it stands; telling it the new
+        // frame in place spares the unmap and map a change of flags costs, during which the
+        // desktop would show through.
+        w->overrideWindowFlags(flags);
+        if (QWindow* handle = w->windowHandle())
+            handle->setFlags(flags);
+    } else {
+        applyFlags(form);
+    }
+    formSizeChanged(form);
+    showForm(form);
+}
+
+void ws::showForm(TForm& form) {
+    FormWidget* w = formWidget(form);
+    platform::NativeWindowing* native = platform::nativeWindowing();
+    // The program has one task-bar button, the main window's.
+    if (!isMain(form))
+        platform::keepOffTaskbar(w, form.FullScreenLook());
+    if (form.BorderStyle() == bsSingle && native && native->canForbidDragResize())
+        native->forbidDragResize(w);
+    if (form.FullScreenLook()) {
+        // Measured with Qt 6.4 on X11: a window that is not on the screen yet covers the whole
+        // screen, with a window manager or without one, only when given the screen's geometry
+        // first. A window on the screen is taken to full screen by the window manager; given
+        // the geometry first, it would show at the screen's size still framed for a moment.
+        if (!w->isVisible() || !native || !native->windowManagerDoesFullScreen())
+            w->setGeometry(platform::screenRectOf(w));
+        w->showFullScreen();
+    } else if (form.WindowState() == wsMaximized) {
+        w->showMaximized();
+    } else if (form.WindowState() == wsMinimized) {
+        w->showMinimized();
+    } else {
+        w->showNormal();
+    }
+    if (native)
+        native->watch(w, [&form, w] {
+            platform::dispatch([&form, w] {
+                if (!isMain(form))
+                    w->dropNativeWindow();
+                form.DestroyedByOthers();
+            });
+        });
+}
+
+bool ws::formOnScreen(const TForm& form) {
+    return formWidget(form)->isVisible();
+}
+
+bool ws::formMinimised(const TForm& form) {
+    return formWidget(form)->isMinimized();
+}
+
+bool ws::formActive(const TForm& form) {
+    // Qt's widgets forget the active window when a shown window's flags change (the switch to
+    // the full-screen look), while the window keeps the keyboard; ask the window system too.
+    QWidget* w = formWidget(form);
+    return w->isActiveWindow() || (w->windowHandle() && w->windowHandle()->isActive());
+}
+
+void ws::hideForm(TForm& form) {
+    formWidget(form)->hide();
+}
+
+void ws::minimiseForm(TForm& form) {
+    formWidget(form)->showMinimized();
+}
+
+void ws::raiseAndActivate(TForm& form) {
+    QWidget* w = formWidget(form);
+    w->raise();
+    w->activateWindow();
+}
+
+void ws::activate(TForm& form) {
+    formWidget(form)->activateWindow();
+}
+
+void ws::centreForm(TForm& form) {
+    platform::centreOnScreen(formWidget(form));
+}
+
+void ws::makeMainWindow(TForm& form, const std::string& title) {
+    // Only the main window carries the icon; dialog-framed windows show none.
+    formWidget(form)->setWindowIcon(platform::applicationIcon());
+    setTaskbarName(form, title);
+}
+
+void ws::setTaskbarName(TForm& form, const std::string& title) {
+    // The program's task-bar button is the main window's; where a task bar names a button by
+    // the window's icon name (iconified windows, window lists), it reads the application title.
+    formWidget(form)->setWindowIconText(platform::toQt(title));
+}
+
+void ws::setTabOrder(TForm&, const std::vector<TControl*>& chain) {
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(widgetOf(chain[i - 1]), widgetOf(chain[i]));
+    // The first button takes the focus when the window is first activated.
+    if (!chain.empty())
+        widgetOf(chain.front())->setFocus(Qt::OtherFocusReason);
+}
+
+// --- Menus ------------------------------------------------------------------------------------
+
+ws::WidgetPtr ws::createMenuItem(TMenuItem&) {
+    return ws::WidgetPtr(new ws::Widget);
+}
+
+void ws::menuItemCaptionChanged(TMenuItem& item) {
+    if (QAction* a = platform::actionOf(&item))
+        a->setText(platform::toQt(item.Caption()));
+}
+
+void ws::menuChanged(TForm& form) {
+    QMenuBar* bar = formWidget(form)->ensureMenuBar();
+    bar->clear();
+    TMainMenu* menu = form.Menu();
+    if (!menu)
+        return;
+    std::function<void(QMenu*, TMenuItem*)> addItem = [&](QMenu* into, TMenuItem* item) {
+        const QString caption = platform::toQt(item->Caption());
+        if (!item->Items().empty()) {
+            QMenu* sub = into ? into->addMenu(caption) : bar->addMenu(caption);
+            item->Widget()->menu = sub;
+            item->Widget()->action = sub->menuAction();
+            for (TMenuItem* child : item->Items())
+                addItem(sub, child);
+            return;
+        }
+        QAction* a = into ? into->addAction(caption) : bar->addAction(caption);
+        item->Widget()->action = a;
+        QObject::connect(a, &QAction::triggered, a, [item] { item->Click(); });
+    };
+    for (TMenuItem* item : menu->Items())
+        addItem(nullptr, item);
+}

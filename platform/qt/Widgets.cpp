@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: MIT
+// The widgets that draw the panels, labels, buttons and windows and pass their input on to the
+// components.
+#include "Widgets.h"
+
+#include "../Errors.h"
+#include "Native.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+
+using platform::resolveColor;
+
+namespace {
+// The arrow keys move the focus among siblings, as the component says; true when the key was
+// one of them.
+bool arrowKey(TControl* from, QKeyEvent* e) {
+    if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    bool forward;
+    switch (e->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        forward = true;
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        forward = false;
+        break;
+    default:
+        return false;
+    }
+    if (TControl* next = from->NextForArrows(forward))
+        if (QWidget* w = platform::widgetOf(next))
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    e->accept();
+    return true;
+}
+} // namespace
+
+// --- ClickWidget ------------------------------------------------------------------------------
+
+ClickWidget::ClickWidget(TControl* owner) : control_(owner) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ClickWidget::mousePressEvent(QMouseEvent* e) {
+    pressed_ = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void ClickWidget::mouseReleaseEvent(QMouseEvent* e) {
+    const bool click =
+        pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    e->accept();
+    if (click)
+        platform::dispatchEvent(control_->OnClick, control_);
+}
+
+// --- ButtonWidget -----------------------------------------------------------------------------
+
+ButtonWidget::ButtonWidget(TButton* owner) : owner_(owner) {
+    // No button of the program is a default or cancel button.
+    setAutoDefault(false);
+    setDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QPushButton::clicked, this,
+            [this] { platform::dispatchEvent(owner_->OnClick, owner_); });
+}
+
+void ButtonWidget::keyPressEvent(QKeyEvent* e) {
+    if (arrowKey(owner_, e))
+        return;
+    // The keypad's Enter arrives with the keypad modifier; it presses the button all the same.
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        if (!e->isAutoRepeat())
+            click();
+        e->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
+// --- PanelWidget ------------------------------------------------------------------------------
+
+PanelWidget::PanelWidget(TPanel* owner) : ClickWidget(owner), owner_(owner) {}
+
+// A focused panel only passes the focus on with the arrows; Enter and Space do nothing here.
+void PanelWidget::keyPressEvent(QKeyEvent* e) {
+    if (!arrowKey(owner_, e))
+        QWidget::keyPressEvent(e);
+}
+
+void PanelWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QRect r = rect();
+    p.fillRect(r, resolveColor(owner_->Color()));
+    if (owner_->BorderStyle() == bsSingle) {
+        // The sunken edge: a shadow line and a dark line at the top and left, light lines below.
+        const QPalette pal = palette();
+        r = platform::drawBevel(p, r, bvLowered, 1);
+        p.setPen(pal.color(QPalette::Shadow));
+        p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+        p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
+        p.setPen(pal.color(QPalette::Midlight));
+        p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        r.adjust(1, 1, -1, -1);
+    }
+    r = platform::drawBevel(p, r, owner_->BevelOuter(), owner_->BevelWidth());
+    r = platform::drawBevel(p, r, owner_->BevelInner(), owner_->BevelWidth());
+    if (!owner_->Caption().empty()) {
+        p.setFont(font());
+        p.setPen(resolveColor(owner_->Font()->Color()));
+        p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, platform::toQt(owner_->Caption()));
+    }
+}
+
+// --- LabelWidget ------------------------------------------------------------------------------
+
+LabelWidget::LabelWidget(TLabel* owner) : ClickWidget(owner), owner_(owner) {
+    // Clicks on the text stay with the label; the panel beneath never sees them.
+    setAttribute(Qt::WA_NoMousePropagation);
+}
+
+QSize LabelWidget::measure() const {
+    const QFontMetrics fm(font());
+    const QString text =
+        owner_->Caption().empty() ? QStringLiteral(" ") : platform::toQt(owner_->Caption());
+    const QSize s = fm.size(Qt::TextSingleLine | Qt::TextShowMnemonic, text);
+    return {s.width(), fm.height()};
+}
+
+void LabelWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const TControl* parent = owner_->Parent();
+    p.fillRect(rect(), resolveColor(parent ? parent->Color() : owner_->Color()));
+    p.setFont(font());
+    p.setPen(resolveColor(owner_->Font()->Color()));
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
+               platform::toQt(owner_->Caption()));
+}
+
+// --- FormWidget -------------------------------------------------------------------------------
+
+FormWidget::FormWidget(TForm* owner) : owner_(owner), client_(new QWidget(this)) {
+    client_->setObjectName(QStringLiteral("client"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The window itself can hold the focus, for when its focused button is hidden.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QMenuBar* FormWidget::ensureMenuBar() {
+    if (!menuBar_) {
+        menuBar_ = new QMenuBar(this);
+        menuBar_->setNativeMenuBar(false);
+        layoutParts();
+    }
+    return menuBar_;
+}
+
+int FormWidget::menuBarHeight() const {
+    return menuBar_ ? menuBar_->heightForWidth(std::max(1, owner_->ClientWidth())) : 0;
+}
+
+void FormWidget::layoutParts() {
+    const int mb = menuBarHeight();
+    if (menuBar_)
+        menuBar_->setGeometry(0, 0, width(), mb);
+    client_->setGeometry(0, mb, width(), height() - mb);
+}
+
+void FormWidget::dropNativeWindow() {
+    hide();
+    destroy();
+}
+
+void FormWidget::closeEvent(QCloseEvent* e) {
+    // The window never closes behind the program's back: Close decides (hide or end).
+    e->ignore();
+    platform::dispatch([this] { owner_->Close(); });
+}
+
+void FormWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), resolveColor(owner_->Color()));
+}
+
+void FormWidget::resizeEvent(QResizeEvent*) {
+    layoutParts();
+    // Where the window manager was let resize a single-bordered window so that it can maximise
+    // it, a size set by dragging the border is taken back once the drag rests. The wait lets a
+    // maximise or restore settle first: its new state may come after its new size.
+    if (owner_->BorderStyle() != bsSingle || owner_->WindowState() != wsNormal)
+        return;
+    if (!keepSize_) {
+        keepSize_ = new QTimer(this);
+        keepSize_->setSingleShot(true);
+        keepSize_->setInterval(150);
+        connect(keepSize_, &QTimer::timeout, this, [this] {
+            const QSize designed(owner_->Width(), owner_->Height());
+            const auto states = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+            if (isVisible() && !(windowState() & states) && size() != designed)
+                resize(designed);
+        });
+    }
+    keepSize_->start();
+}
+
+void FormWidget::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        owner_->Activated();
+    if (e->type() == QEvent::WindowStateChange) {
+        const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
+        const bool is = windowState() & Qt::WindowMinimized;
+        if (is != was)
+            owner_->MinimisedByUser(is);
+    }
+    QWidget::changeEvent(e);
+}
