@@ -59,8 +59,6 @@ def test_minimise_and_restore_together(app):
                     f"(round {round_})", healing_hidden)
 
 
-@pytest.mark.xfail(strict=True, reason="found by random input: a minimised message box cannot be "
-                   "brought back, and the program takes no more input")
 def test_minimised_message_box_comes_back_with_the_main_window(app):
     main = app.main_window()
     coding = app.show(CODING_TITLE)

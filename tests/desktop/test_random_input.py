@@ -29,11 +29,6 @@ BURST = 25
 KEYS = {"Return": 4, "space": 4, "Tab": 3, "shift+Tab": 2, "Up": 2, "Down": 2, "Left": 1,
         "Right": 1, "Escape": 2, "KP_Enter": 1, "alt+f": 2, "alt+F4": 1, "a": 1, "h": 1, "q": 1}
 COUNTDOWNS = {HEALING_TITLE, PAST_TITLE}
-# Found by this test and kept in test_minimise.py until it is mended: a minimised message box
-# (openbox's minimise button on its frame, or a minimise request) cannot be brought back, and
-# the program takes no more input. Until then the random user neither minimises the box nor
-# clicks its frame, so that the runs go on finding other things.
-MINIMISED_BOX_IS_LOST = True
 # Memory, measured here: after the first two bursts a run of the program grew by up to 7.5 MB
 # more (windows shown for the first time, glyphs of the full-screen look's large text, the
 # style's pixmap cache), then stayed within 0.2 MB over 2,000 further events. More than 12 MB
@@ -100,10 +95,8 @@ class RandomUser:
         w = self._pick(self.windows())
         if w is None:
             return self.key()
-        # Frames included (their buttons too), but for the message box's while a minimised box
-        # is lost: openbox gives it a minimise button.
-        frame_too = not w.override and not (MINIMISED_BOX_IS_LOST and w.title == BOX_TITLE)
-        area = w.outer if frame_too else w.client
+        # Frames included, their buttons too.
+        area = w.client if w.override else w.outer
         p = Point(area.x + self.rng.randrange(max(area.w, 1)),
                   area.y + self.rng.randrange(max(area.h, 1)))
         return Step("click", (p.x, p.y), f"click {p.x},{p.y} on {w}",
@@ -145,8 +138,7 @@ class RandomUser:
         return Step("keys", ("alt+f", letter), f"Alt+F then {letter}", letter == "q")
 
     def minimise(self) -> Step:
-        w = self._pick([w for w in self.managed()
-                        if not (MINIMISED_BOX_IS_LOST and w.title == BOX_TITLE)])
+        w = self._pick(self.managed())
         if w is None:
             return self.key()
         return Step("minimise", (w.id,), f"minimise {w}")
