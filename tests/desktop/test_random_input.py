@@ -238,8 +238,18 @@ def every_window(app: Desktop) -> str:
 
 
 def wind_down(app: Desktop) -> None:
-    """Dismisses a message box and a menu, brings the main window back, then File > Quit."""
+    """Brings the main window back, dismisses a message box and a menu, then File > Quit."""
     for _ in range(3):
+        # A box minimised with the program comes back on top of the main window.
+        app.input.window("windowactivate", app.main.id)
+
+        def settled(seen):
+            iconic = [w for w in app.x.windows_of(app.mendora.pid, viewable_only=False)
+                      if w.title == BOX_TITLE and app.x.wm_state(w.id) == "Iconic"]
+            seen(f"active {app.x.active():#x}; the program's windows: {every_window(app)}")
+            return app.find(BOX_TITLE) is not None or (not iconic and app.is_active(app.main.id))
+
+        timing.poll(timing.APPEAR, "the main window active, or its message box back", settled)
         box = app.find(BOX_TITLE)
         if box:
             app.input.window("windowactivate", box.id)

@@ -8,6 +8,7 @@ import time
 import pytest
 
 from harness import program, timing
+from harness import forms
 from harness.desktop import MAIN_FORM
 from harness.pixels import mostly_black_with_yellow
 from harness.program import Mendora, environment
@@ -22,6 +23,9 @@ def weston(work, xserver, x):
     w = Weston(work, xserver).start(x)
     yield w
     w.stop()
+
+
+PAST_FORM = forms.load("Unit3")
 
 
 def test_main_window_countdown_and_quit(work, x, xserver, weston):
@@ -40,7 +44,19 @@ def test_main_window_countdown_and_quit(work, x, xserver, weston):
         timing.poll(timing.APPEAR, f"the main window (at least {w}x{h}, mostly window face) on "
                     "weston's output", main_shown)
 
-        keys.key("Tab", "space", "space")
+        # Tab to "Past healing" and Space open the past healing window; its "OK" has the focus
+        # once the window is on the output, and the next Space presses it.
+        face_before = x.image().histogram[FACE]
+        keys.key("Tab", "space")
+        pw, ph = PAST_FORM.client_size
+
+        def past_shown(seen):
+            face = x.image().histogram[FACE]
+            seen(f"{face - face_before} more pixels of window face than before")
+            return face - face_before >= pw * ph // 2
+
+        timing.poll(timing.APPEAR, "the past healing window on weston's output", past_shown)
+        keys.key("space")
         pressed = time.monotonic()
 
         def black(seen):
@@ -56,7 +72,19 @@ def test_main_window_countdown_and_quit(work, x, xserver, weston):
         assert 2.5 <= hidden_after <= timing.scaled(4.5), (
             f"expected the countdown to hide about 3 s after 'OK'\n  saw: {hidden_after:.2f} s")
 
-        before = x.image()
+        # The main window is active again once the countdown has gone; its title bar, which Qt
+        # draws under Wayland, changes with that. The menu is told by a change after that.
+        last = [x.image()]
+
+        def settled(seen):
+            now = x.image()
+            same = now == last[0]
+            last[0] = now
+            seen("the output still changing")
+            return same
+
+        timing.poll(timing.APPEAR, "weston's output to settle after the countdown", settled)
+        before = last[0]
         keys.key("alt+f")
         timing.poll(timing.APPEAR, "the File menu to open after Alt+F",
                     lambda seen: x.image() != before)
