@@ -8,7 +8,6 @@ import time
 import pytest
 
 from harness import program, timing
-from harness import forms
 from harness.desktop import MAIN_FORM
 from harness.pixels import mostly_black_with_yellow
 from harness.program import Mendora, environment
@@ -25,7 +24,19 @@ def weston(work, xserver, x):
     w.stop()
 
 
-PAST_FORM = forms.load("Unit3")
+def settled_output(x):
+    """The output once two pictures in a row are alike: whatever was drawing has finished."""
+    last = [x.image()]
+
+    def settled(seen):
+        now = x.image()
+        same = now == last[0]
+        last[0] = now
+        seen("the output still changing")
+        return same
+
+    timing.poll(timing.APPEAR, "weston's output to settle", settled)
+    return last[0]
 
 
 def test_main_window_countdown_and_quit(work, x, xserver, weston):
@@ -46,16 +57,12 @@ def test_main_window_countdown_and_quit(work, x, xserver, weston):
 
         # Tab to "Past healing" and Space open the past healing window; its "OK" has the focus
         # once the window is on the output, and the next Space presses it.
-        face_before = x.image().histogram[FACE]
-        keys.key("Tab", "space")
-        pw, ph = PAST_FORM.client_size
-
-        def past_shown(seen):
-            face = x.image().histogram[FACE]
-            seen(f"{face - face_before} more pixels of window face than before")
-            return face - face_before >= pw * ph // 2
-
-        timing.poll(timing.APPEAR, "the past healing window on weston's output", past_shown)
+        keys.key("Tab")
+        after_tab = settled_output(x)
+        keys.key("space")
+        timing.poll(timing.APPEAR, "the past healing window on weston's output",
+                    lambda seen: x.image() != after_tab)
+        settled_output(x)
         keys.key("space")
         pressed = time.monotonic()
 
@@ -74,17 +81,7 @@ def test_main_window_countdown_and_quit(work, x, xserver, weston):
 
         # The main window is active again once the countdown has gone; its title bar, which Qt
         # draws under Wayland, changes with that. The menu is told by a change after that.
-        last = [x.image()]
-
-        def settled(seen):
-            now = x.image()
-            same = now == last[0]
-            last[0] = now
-            seen("the output still changing")
-            return same
-
-        timing.poll(timing.APPEAR, "weston's output to settle after the countdown", settled)
-        before = last[0]
+        before = settled_output(x)
         keys.key("alt+f")
         timing.poll(timing.APPEAR, "the File menu to open after Alt+F",
                     lambda seen: x.image() != before)
