@@ -6,6 +6,7 @@
 
 #include "../WidgetSet.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -14,6 +15,49 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+namespace platform {
+
+namespace {
+// A box has no task-bar button of its own, and while it is open the program's windows take no
+// input: a box minimised on its own (openbox offers that on every window) would leave nothing to
+// bring it back by. The program goes down with it instead, and comes back with it from the main
+// window's task-bar button.
+class MinimiseWithProgram : public QObject {
+public:
+    explicit MinimiseWithProgram(QWidget* box) : QObject(box), box_(box) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WindowStateChange && box_->isMinimized() && Application &&
+            Application->MainForm()) {
+            QWidget* main = windowOf(Application->MainForm());
+            if (main && main->isVisible() && !main->isMinimized())
+                main->showMinimized();
+        }
+        return false;
+    }
+
+private:
+    QWidget* box_;
+};
+} // namespace
+
+// Whenever one of the program's windows is activated, brought to the front or restored, the open
+// box comes back on top of it.
+void bringBackOpenBox() {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || !box->isVisible())
+        return;
+    if (box->isMinimized())
+        box->showNormal();
+    box->raise();
+    box->activateWindow();
+}
+
+} // namespace platform
 
 void ws::messageBox(const std::string& title, const std::string& text) {
     QDialog box(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -55,6 +99,7 @@ void ws::messageBox(const std::string& title, const std::string& text) {
     ok->setFocus();
     platform::keepOffTaskbar(&box);
     box.setWindowIcon(platform::blankIcon());
+    new platform::MinimiseWithProgram(&box);
     // Esc and the close box end the dialog with reject(); either way the call just returns.
     box.exec();
 }
@@ -65,5 +110,6 @@ void ws::errorBox(const std::string& title, const std::string& text) {
     box.setWindowModality(Qt::ApplicationModal);
     platform::keepOffTaskbar(&box);
     box.setWindowIcon(platform::blankIcon());
+    new platform::MinimiseWithProgram(&box);
     box.exec();
 }

@@ -68,6 +68,8 @@ QIcon applicationIcon();
 QIcon blankIcon();
 // Leaves a window other than the main one off the task bar (see NativeWindowing).
 void keepOffTaskbar(QWidget* window, bool fullScreen = false);
+// Brings an open modal box back on top (see Boxes.cpp).
+void bringBackOpenBox();
 // Centres a top-level window, frame included, on its screen (left and top edges not off it).
 void centreOnScreen(QWidget* window);
 QPoint centredFrameTopLeft(const QWidget* window, QSize frame);

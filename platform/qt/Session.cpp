@@ -279,7 +279,15 @@ void ws::endSession() {
     session->native.reset();
     if (session->app) {
         qInstallMessageHandler(session->previousHandler);
-        session->app.reset();
+        // Qt 6.4's Wayland plugin can deadlock in its display's destructor, waiting for its
+        // event thread while that thread waits in libwayland for a read that never comes
+        // (seen under load: the windows gone, the process never ending). There the
+        // application object is left to the end of the process, as Qt's own examples leave it
+        // to the end of main; it stays reachable through qApp.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            (void)session->app.release();
+        else
+            session->app.reset();
     }
     delete session;
     session = nullptr;

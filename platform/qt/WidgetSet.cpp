@@ -276,6 +276,7 @@ void ws::raiseAndActivate(TForm& form) {
     QWidget* w = formWidget(form);
     w->raise();
     w->activateWindow();
+    platform::bringBackOpenBox();
 }
 
 void ws::activate(TForm& form) {

@@ -222,13 +222,17 @@ void FormWidget::resizeEvent(QResizeEvent*) {
 }
 
 void FormWidget::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
         owner_->Activated();
+        platform::bringBackOpenBox();
+    }
     if (e->type() == QEvent::WindowStateChange) {
         const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
         const bool is = windowState() & Qt::WindowMinimized;
         if (is != was)
             owner_->MinimisedByUser(is);
+        if (was && !is)
+            platform::bringBackOpenBox();
     }
     QWidget::changeEvent(e);
 }

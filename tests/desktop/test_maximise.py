@@ -11,7 +11,6 @@ from harness import timing
 from harness.desktop import MAIN_FORM
 from harness.geometry import Point, Rect
 
-FAULT = "issue 8, fault 7: dragging the border still resizes the main window (openbox)"
 _ADD, _REMOVE, _FROM_A_PAGER = 1, 0, 2
 DESIGNED = Rect(0, 0, *MAIN_FORM.client_size)
 

@@ -3,8 +3,11 @@
 # window takes every visible one down with it, and restoring the main window from the task bar
 # brings them back where they were. A window hidden before stays hidden. Twice, so that the second
 # round does not depend on what the first left behind.
+import pytest
+
 from harness import timing
-from harness.desktop import ABOUT_TITLE, HEALING_TITLE, HELP_TITLE, PAST_TITLE
+from harness.desktop import (ABOUT_TITLE, BOX_TITLE, CODING_TITLE, HEALING_TITLE, HELP_TITLE,
+                             PAST_TITLE)
 
 
 def test_minimise_and_restore_together(app):
@@ -54,3 +57,27 @@ def test_minimise_and_restore_together(app):
         app.wait_active(main.id)
         timing.hold(0.5, f"the healing window, hidden before minimising, to stay hidden "
                     f"(round {round_})", healing_hidden)
+
+
+def test_minimised_message_box_comes_back_with_the_main_window(app):
+    main = app.main_window()
+    coding = app.show(CODING_TITLE)
+    app.press(coding, "Ok")
+    box = app.wait_window(BOX_TITLE)
+    app.wait_frame(box)
+
+    # As openbox's minimise button on its frame does. The box has no task-bar entry of its own:
+    # the main window's is the way back to it.
+    app.input.window("windowminimize", box)
+    app.input.window("windowactivate", main.id)
+
+    def box_back(seen):
+        seen(f"the message box {app.x.wm_state(box) or 'without WM_STATE'}, visible windows: "
+             f"{app.describe()}")
+        return app.mapped(box) and app.x.wm_state(box) == "Normal"
+
+    timing.poll(3, "the message box back on the screen with the main window", box_back)
+    app.key_to(box, "Return")
+    app.wait_unmapped(box)
+    app.menu_command("q")
+    assert app.wait_exit() == 0, "expected exit status 0 after File > Quit"

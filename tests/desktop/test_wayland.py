@@ -24,6 +24,21 @@ def weston(work, xserver, x):
     w.stop()
 
 
+def settled_output(x):
+    """The output once two pictures in a row are alike: whatever was drawing has finished."""
+    last = [x.image()]
+
+    def settled(seen):
+        now = x.image()
+        same = now == last[0]
+        last[0] = now
+        seen("the output still changing")
+        return same
+
+    timing.poll(timing.APPEAR, "weston's output to settle", settled)
+    return last[0]
+
+
 def test_main_window_countdown_and_quit(work, x, xserver, weston):
     mendora = Mendora(program.binary(), work, environment(work, None, weston.client_env()))
     keys = Input(xserver.display)
@@ -40,7 +55,15 @@ def test_main_window_countdown_and_quit(work, x, xserver, weston):
         timing.poll(timing.APPEAR, f"the main window (at least {w}x{h}, mostly window face) on "
                     "weston's output", main_shown)
 
-        keys.key("Tab", "space", "space")
+        # Tab to "Past healing" and Space open the past healing window; its "OK" has the focus
+        # once the window is on the output, and the next Space presses it.
+        keys.key("Tab")
+        after_tab = settled_output(x)
+        keys.key("space")
+        timing.poll(timing.APPEAR, "the past healing window on weston's output",
+                    lambda seen: x.image() != after_tab)
+        settled_output(x)
+        keys.key("space")
         pressed = time.monotonic()
 
         def black(seen):
@@ -56,7 +79,9 @@ def test_main_window_countdown_and_quit(work, x, xserver, weston):
         assert 2.5 <= hidden_after <= timing.scaled(4.5), (
             f"expected the countdown to hide about 3 s after 'OK'\n  saw: {hidden_after:.2f} s")
 
-        before = x.image()
+        # The main window is active again once the countdown has gone; its title bar, which Qt
+        # draws under Wayland, changes with that. The menu is told by a change after that.
+        before = settled_output(x)
         keys.key("alt+f")
         timing.poll(timing.APPEAR, "the File menu to open after Alt+F",
                     lambda seen: x.image() != before)

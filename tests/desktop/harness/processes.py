@@ -3,11 +3,10 @@
 # compositor, the program), each with its output in a log file of the test's work directory.
 from __future__ import annotations
 
-import os
 import resource
+import shutil
 import signal
 import subprocess
-import time
 from pathlib import Path
 
 
@@ -102,16 +101,10 @@ def run(argv: list[str], env: dict[str, str] | None = None, timeout: float = 10.
         raise AssertionError(f"{' '.join(argv)!r} did not finish within {timeout} s") from e
 
 
-def wait_gone(proc: Process, timeout: float) -> bool:
-    deadline = time.monotonic() + timeout
-    while proc.running():
-        if time.monotonic() >= deadline:
-            return False
-        time.sleep(0.02)
-    return True
-
-
-def have(tool: str) -> bool:
-    return any(
-        os.access(os.path.join(d, tool), os.X_OK) for d in os.environ.get("PATH", "").split(":")
-    )
+def need(tool: str) -> str:
+    """The tool's path; a clear failure where it is not installed."""
+    path = shutil.which(tool)
+    if path is None:
+        raise AssertionError(f"expected the tool {tool!r} to be installed (scripts/setup.sh "
+                             "installs it)")
+    return path

@@ -27,6 +27,11 @@ def binary() -> Path:
     return Path(path)
 
 
+def sanitized(path: Path) -> bool:
+    """True for a build with AddressSanitizer (MENDORA_SANITIZE), whose runtime it calls."""
+    return b"__asan_init" in path.read_bytes()
+
+
 def environment(work: Path, display: str | None, extra: dict[str, str] | None = None):
     env = {k: v for k, v in os.environ.items() if k not in _DROPPED}
     runtime = work / "runtime"

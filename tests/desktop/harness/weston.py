@@ -8,7 +8,7 @@ import os
 from pathlib import Path
 
 from . import timing
-from .processes import Process
+from .processes import Process, need
 from .xserver import XServer
 from .xwindows import XDisplay
 
@@ -44,7 +44,7 @@ class Weston:
                    HOME=str(self.work))
         s = self.xserver.screen
         self.process = Process("weston", [
-            "weston", "--backend=x11-backend.so", f"--socket={SOCKET}", f"--config={config}",
+            need("weston"), "--backend=x11-backend.so", f"--socket={SOCKET}", f"--config={config}",
             f"--width={s.width}", f"--height={s.height}", "--use-pixman", "--idle-time=0",
         ], self.work, env=env)
 

@@ -12,7 +12,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 from . import timing
-from .processes import Process, run
+from .processes import Process, need, run
 from .xwindows import XDisplay
 
 
@@ -115,6 +115,8 @@ class WindowManager:
 
     def start(self, x: XDisplay) -> WindowManager:
         (self.work / "runtime").mkdir(mode=0o700, exist_ok=True)
+        if self.binary:
+            need(self.binary)
         self.process = Process(f"wm-{self.name}", self.argv(), self.work, env=self.env())
 
         def ready(seen):

@@ -6,11 +6,12 @@ from __future__ import annotations
 import os
 
 from .geometry import Point, Rect
-from .processes import run
+from .processes import need, run
 
 
 class Input:
     def __init__(self, display: str) -> None:
+        need("xdotool")
         self.env = dict(os.environ, DISPLAY=display)
         self.env.pop("XAUTHORITY", None)
 

@@ -11,7 +11,7 @@ from pathlib import Path
 
 from . import timing
 from .geometry import Rect
-from .processes import Process
+from .processes import Process, need
 
 
 @dataclass(frozen=True)
@@ -42,7 +42,7 @@ class XServer:
         """One attempt; None once it accepts clients, else why not."""
         read_end, write_end = os.pipe()
         s = self.screen
-        argv = ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+        argv = [need("Xvfb"), "-displayfd", str(write_end), "-screen", "0",
                 f"{s.width}x{s.height}x24", "-dpi", str(s.dpi), "-nolisten", "tcp", *s.extra]
         try:
             self.process = Process("xvfb", argv, self.work, pass_fds=(write_end,))
