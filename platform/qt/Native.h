@@ -5,6 +5,7 @@
 
 #include "../Types.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QPoint>
 #include <QRect>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,12 @@ public:
     virtual void watch(QWidget* window, std::function<void()> lost) {
         (void)window;
         (void)lost;
+    }
+    // While `fill` is set, the window system clears the window to that colour whenever it
+    // grows, instead of keeping its old picture in a corner until the program paints it anew.
+    virtual void fillWhenResized(QWidget* window, std::optional<QColor> fill) {
+        (void)window;
+        (void)fill;
     }
 };
 std::unique_ptr<NativeWindowing> makeNativeWindowing();

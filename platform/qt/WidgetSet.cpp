@@ -203,12 +203,12 @@ void ws::formFrameChanged(TForm& form, bool shown) {
     platform::NativeWindowing* native = platform::nativeWindowing();
     if (w->windowFlags() != flags && form.FullScreenLook() && native &&
         native->windowManagerDoesFullScreen()) {
-        // The window manager takes the window to full screen as it stands; telling it the new
-        // frame in place spares the unmap and map a change of flags costs, during which the
-        // desktop would show through.
-        w->overrideWindowFlags(flags);
-        if (QWindow* handle = w->windowHandle())
-            handle->setFlags(flags);
+        // The window manager takes the window to full screen as it stands, frame and all, and
+        // full-screen windows have no frame: the new frame hints follow once it is there. Told
+        // first, the window manager would draw the window without its title bar, then move it,
+        // before it grew; a change of flags would unmap it, the desktop showing through. Until
+        // it covers the screen the window is not drawn anew, so its old picture stays.
+        formWidget(form)->switchFrameWhenFullScreen(flags);
     } else {
         applyFlags(form);
     }

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -189,6 +190,42 @@ void FormWidget::dropNativeWindow() {
     destroy();
 }
 
+void FormWidget::switchFrameWhenFullScreen(Qt::WindowFlags flags) {
+    pendingFrame_ = flags;
+    setUpdatesEnabled(false);
+    if (platform::NativeWindowing* native = platform::nativeWindowing())
+        native->fillWhenResized(this, resolveColor(owner_->Color()));
+    if (!frameDeadline_) {
+        frameDeadline_ = new QTimer(this);
+        frameDeadline_->setSingleShot(true);
+        // A window manager that never answers must not leave the window undrawn.
+        frameDeadline_->setInterval(500);
+        connect(frameDeadline_, &QTimer::timeout, this, &FormWidget::takePendingFrame);
+    }
+    frameDeadline_->start();
+}
+
+void FormWidget::takePendingFrame() {
+    if (!pendingFrame_)
+        return;
+    const Qt::WindowFlags flags = *pendingFrame_;
+    pendingFrame_.reset();
+    frameDeadline_->stop();
+    overrideWindowFlags(flags);
+    if (QWindow* handle = windowHandle())
+        handle->setFlags(flags);
+    if (platform::NativeWindowing* native = platform::nativeWindowing())
+        native->fillWhenResized(this, std::nullopt);
+    setUpdatesEnabled(true);
+    update();
+}
+
+// The state and the size come in either order.
+void FormWidget::takePendingFrameOnceFullScreen() {
+    if (pendingFrame_ && isFullScreen() && size() == platform::screenRectOf(this).size())
+        takePendingFrame();
+}
+
 void FormWidget::closeEvent(QCloseEvent* e) {
     // The window never closes behind the program's back: Close decides (hide or end).
     e->ignore();
@@ -202,6 +239,7 @@ void FormWidget::paintEvent(QPaintEvent*) {
 
 void FormWidget::resizeEvent(QResizeEvent*) {
     layoutParts();
+    takePendingFrameOnceFullScreen();
     // Where the window manager was let resize a single-bordered window so that it can maximise
     // it, a size set by dragging the border is taken back once the drag rests. The wait lets a
     // maximise or restore settle first: its new state may come after its new size.
@@ -226,6 +264,8 @@ void FormWidget::changeEvent(QEvent* e) {
         owner_->Activated();
         platform::bringBackOpenBox();
     }
+    if (e->type() == QEvent::WindowStateChange)
+        takePendingFrameOnceFullScreen();
     if (e->type() == QEvent::WindowStateChange) {
         const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
         const bool is = windowState() & Qt::WindowMinimized;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 
 class QAction;
@@ -112,6 +113,9 @@ public:
     int menuBarHeight() const;
     // Forgets a native window that another program destroyed, so that the next show makes one.
     void dropNativeWindow();
+    // Takes `flags` in place, without drawing meanwhile, once the window manager has made the
+    // window full screen (or after a while at most).
+    void switchFrameWhenFullScreen(Qt::WindowFlags flags);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -121,9 +125,14 @@ protected:
 
 private:
     void layoutParts();
+    void takePendingFrame();
+    void takePendingFrameOnceFullScreen();
 
     TForm* owner_;
     QWidget* client_;
+
     QMenuBar* menuBar_ = nullptr;
     QTimer* keepSize_ = nullptr;
+    std::optional<Qt::WindowFlags> pendingFrame_;
+    QTimer* frameDeadline_ = nullptr;
 };

@@ -157,6 +157,22 @@ public:
         entry.lost = std::move(lost);
     }
 
+    void fillWhenResized(QWidget* window, std::optional<QColor> fill) override {
+        const auto id = static_cast<xcb_window_t>(window->internalWinId());
+        if (!id)
+            return;
+        if (fill) {
+            // Forgetting the contents on a resize makes the server paint the background.
+            const uint32_t values[] = {fill->rgb() & 0xffffffu, XCB_GRAVITY_BIT_FORGET};
+            xcb_change_window_attributes(c_, id, XCB_CW_BACK_PIXEL | XCB_CW_BIT_GRAVITY, values);
+        } else {
+            // What Qt gives its windows: the program paints everything, and keeps its picture.
+            const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST};
+            xcb_change_window_attributes(c_, id, XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY, values);
+        }
+        xcb_flush(c_);
+    }
+
 private:
     struct Watched {
         QPointer<QWidget> window;
