@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The icon as the program embeds it (the same resource rule is compiled into this test): the
-// 32x32 palette PNG at :/mendora/icon.png and one full-colour PNG per size under :/mendora/icons/,
-// each the picture it claims to be.
+// The icon as the program embeds it (the same resource rule is compiled into this test), the
+// 32x32 palette PNG at :/mendora/icon.png, and the full-colour PNGs installed into the desktop's
+// hicolor theme, one per size, each the picture it claims to be.
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,8 @@ class tst_Icons : public QObject {
 
 private slots:
     void appIconIsA256ColourPalettePng();
-    void iconFolderHoldsTheSizesOnly();
+    void embedsTheWindowIconOnly();
+    void hicolorFolderHoldsTheSizesOnly();
     void picture_data();
     void picture();
 };
@@ -39,12 +40,18 @@ void tst_Icons::appIconIsA256ColourPalettePng() {
     QVERIFY2(entries >= 2 && entries <= 256, qPrintable(QString::number(entries)));
 }
 
-void tst_Icons::iconFolderHoldsTheSizesOnly() {
-    // The program builds its window icon from every file here; a stray file would become a
-    // broken or duplicate size.
-    QStringList names = QDir(QStringLiteral(":/mendora/icons")).entryList(QDir::Files);
+void tst_Icons::embedsTheWindowIconOnly() {
+    // Every picture embedded is carried by the binary into every start; the window shows one.
+    QCOMPARE(QDir(QStringLiteral(":/mendora")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("icon.png")});
+}
+
+void tst_Icons::hicolorFolderHoldsTheSizesOnly() {
+    // Each file here is installed as the size its name says; a stray file would become a broken
+    // or duplicate size.
+    QStringList names = QDir(QStringLiteral(MENDORA_HICOLOR_DIR)).entryList(QDir::Files);
     names.sort();
-    QStringList expected{"16.png", "48.png", "64.png", "128.png", "256.png"};
+    QStringList expected{"16.png", "32.png", "48.png", "64.png", "128.png", "256.png"};
     expected.sort();
     QCOMPARE(names, expected);
 }
@@ -53,9 +60,9 @@ void tst_Icons::picture_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("size");
     QTest::newRow("icon.png") << ":/mendora/icon.png" << 32;
-    for (int size : {16, 48, 64, 128, 256}) {
+    for (int size : {16, 32, 48, 64, 128, 256}) {
         QTest::addRow("icons/%d.png", size)
-            << QStringLiteral(":/mendora/icons/%1.png").arg(size) << size;
+            << QStringLiteral(MENDORA_HICOLOR_DIR "/%1.png").arg(size) << size;
     }
 }
 
