@@ -4,6 +4,7 @@
 #include "support/Fixture.h"
 
 #include "platform/Menus.h"
+#include "platform/qt/Widgets.h"
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -301,6 +302,21 @@ private slots:
         QVERIFY(fixture::window(Form3)->isMinimized());
         main->showNormal();
         QVERIFY(fixture::window(Form3)->isFullScreen());
+    }
+    // Where the window manager makes windows full screen, the frameless look waits for it (for
+    // half a second at most). A window given another look meanwhile keeps the later one.
+    void aFrameWaitingForTheFullScreenGivesWayToALaterOne() {
+        openFromMain(Opened::PastHealing);
+        fixture::click(Form3->Button1);
+        auto* w = static_cast<FormWidget*>(fixture::window(Form3));
+        w->switchFrameWhenFullScreen(w->windowFlags());
+        Form3->Hide();
+        Form3->SetBorderStyle(bsDialog);
+        const Qt::WindowFlags dialog = w->windowFlags();
+        QVERIFY(w->updatesEnabled());
+        QTest::qWait(700);
+        QCOMPARE(w->windowFlags(), dialog);
+        QVERIFY(!(dialog & Qt::FramelessWindowHint));
     }
     // A window minimised on its own has no task-bar button: showing it again restores it.
     void showingAMinimisedWindowRestoresIt() {

@@ -52,7 +52,8 @@ bool isMain(const TForm& form) {
 
 // The frame from the border style, on a hidden window (or one that may be unmapped for it).
 void applyFlags(TForm& form) {
-    QWidget* w = formWidget(form);
+    FormWidget* w = formWidget(form);
+    w->dropPendingFrame();
     const Qt::WindowFlags flags = flagsFor(form.BorderStyle());
     if (w->windowFlags() == flags)
         return;

@@ -205,18 +205,24 @@ void FormWidget::switchFrameWhenFullScreen(Qt::WindowFlags flags) {
     frameDeadline_->start();
 }
 
+void FormWidget::dropPendingFrame() {
+    if (!pendingFrame_)
+        return;
+    pendingFrame_.reset();
+    frameDeadline_->stop();
+    if (platform::NativeWindowing* native = platform::nativeWindowing())
+        native->fillWhenResized(this, std::nullopt);
+    setUpdatesEnabled(true);
+}
+
 void FormWidget::takePendingFrame() {
     if (!pendingFrame_)
         return;
     const Qt::WindowFlags flags = *pendingFrame_;
-    pendingFrame_.reset();
-    frameDeadline_->stop();
+    dropPendingFrame();
     overrideWindowFlags(flags);
     if (QWindow* handle = windowHandle())
         handle->setFlags(flags);
-    if (platform::NativeWindowing* native = platform::nativeWindowing())
-        native->fillWhenResized(this, std::nullopt);
-    setUpdatesEnabled(true);
     update();
 }
 

@@ -116,6 +116,8 @@ public:
     // Takes `flags` in place, without drawing meanwhile, once the window manager has made the
     // window full screen (or after a while at most).
     void switchFrameWhenFullScreen(Qt::WindowFlags flags);
+    // Forgets a frame still waiting for the full screen: the window was given another since.
+    void dropPendingFrame();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
