@@ -170,6 +170,7 @@ void TForm::frameChanged() {
 }
 
 void TForm::Show() {
+    ws::noticeWindowLoss(*this);
     if (!shownOnce_) {
         shownOnce_ = true;
         if (position_ == poScreenCenter)

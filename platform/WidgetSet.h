@@ -79,6 +79,9 @@ void formCaptionChanged(TForm& form);
 // The frame from the border style; on a window on the screen (`shown`), with its window state
 // too, in one change where the window manager allows.
 void formFrameChanged(TForm& form, bool shown);
+// Catches up with the window system: another program may have destroyed the window in a
+// notice that reached the program with the input now being handled.
+void noticeWindowLoss(TForm& form);
 // Maps the window in its border style and window state.
 void showForm(TForm& form);
 bool formOnScreen(const TForm& form);

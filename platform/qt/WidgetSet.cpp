@@ -250,6 +250,11 @@ void ws::showForm(TForm& form) {
         });
 }
 
+void ws::noticeWindowLoss(TForm& form) {
+    if (platform::NativeWindowing* native = platform::nativeWindowing())
+        native->noticeLoss(formWidget(form));
+}
+
 bool ws::formOnScreen(const TForm& form) {
     return formWidget(form)->isVisible();
 }

@@ -157,6 +157,13 @@ public:
         entry.lost = std::move(lost);
     }
 
+    void noticeLoss(QWidget* window) override {
+        const auto it = std::find_if(lost_.begin(), lost_.end(),
+                                     [window](const auto& l) { return l.second.window == window; });
+        if (it != lost_.end())
+            deliverLoss(it->first);
+    }
+
     void fillWhenResized(QWidget* window, std::optional<QColor> fill) override {
         const auto id = static_cast<xcb_window_t>(window->internalWinId());
         if (!id)
@@ -182,6 +189,11 @@ private:
         int asksLeft = 0;
         std::function<void()> lost;
     };
+    // Windows destroyed by others whose notice the program has yet to act on.
+    struct Lost {
+        QPointer<QWidget> window;
+        std::function<void()> lost;
+    };
 
     // Qt destroys native windows of its own when it changes a window's flags or deletes it; it
     // has let go of them by the time the notice arrives. A window Qt still holds was destroyed
@@ -195,7 +207,20 @@ private:
         watched_.erase(it);
         if (!window || !lost || window->internalWinId() != id)
             return;
-        QTimer::singleShot(0, window, std::move(lost));
+        // Not while Qt goes through the events it has read; input read with the notice is
+        // handled first, so a show it asks for catches up with the notice (noticeLoss).
+        lost_[id] = {window, std::move(lost)};
+        QTimer::singleShot(0, window, [this, id] { deliverLoss(id); });
+    }
+
+    void deliverLoss(xcb_window_t id) {
+        const auto it = lost_.find(id);
+        if (it == lost_.end())
+            return;
+        Lost loss = std::move(it->second);
+        lost_.erase(it);
+        if (loss.window)
+            loss.lost();
     }
 
     static bool contains(const std::vector<xcb_atom_t>& atoms, xcb_atom_t atom) {
@@ -311,6 +336,7 @@ private:
     xcb_atom_t maximizeHorz_;
     xcb_atom_t motifHints_;
     std::map<xcb_window_t, Watched> watched_;
+    std::map<xcb_window_t, Lost> lost_;
     XIOErrorHandler previousIoHandler_ = nullptr;
 };
 

@@ -2,6 +2,9 @@
 # A window destroyed by another program (XDestroyWindow, as `xdotool windowclose` does) comes back
 # on its next Show as it was: the idle healing window in its idle layout, the counting one in its
 # full-screen look, still counting. The main window destroyed ends the program as closing it does.
+import os
+import signal
+
 from harness import forms, timing
 from harness.desktop import HEALING_TITLE, text_area
 
@@ -32,6 +35,23 @@ def test_idle_window_comes_back(app):
     shown = app.settled(lambda: app.client_rect(again, text_area(HEALING_TITLE)),
                         "the healing window")
     app.expect_same_picture(idle, shown, "the idle layout as it was before", "idle")
+
+
+def test_shown_again_before_the_program_has_noticed(app):
+    # The destroy and the click reach the program together, as when it was busy while the user
+    # clicked: the click must not find the window still counted as shown.
+    app.main_window()
+    healing = app.show(HEALING_TITLE)
+    app.wait_mapped(healing)
+    button = app.client_point(app.main.id, app.button(app.main.id, "Healing").centre)
+    os.kill(app.mendora.pid, signal.SIGSTOP)
+    try:
+        app.input.xdotool("windowclose", healing, "mousemove", button.x, button.y, "click", 1)
+    finally:
+        os.kill(app.mendora.pid, signal.SIGCONT)
+    again = app.wait_window(HEALING_TITLE, SHOWN)
+    app.wait_mapped(again)
+    assert again != healing, "expected a new window in place of the destroyed one"
 
 
 def test_counting_window_comes_back_full_screen_and_counting(app):
