@@ -69,6 +69,13 @@ def test_minimised_message_box_comes_back_with_the_main_window(app):
     # As openbox's minimise button on its frame does. The box has no task-bar entry of its own:
     # the main window's is the way back to it.
     app.input.window("windowminimize", box)
+
+    def program_down(seen):
+        seen(f"the main window {app.x.wm_state(main.id) or 'without WM_STATE'}")
+        return app.x.wm_state(main.id) == "Iconic"
+
+    # The program goes down with its box; the task bar is clicked once it has.
+    timing.poll(3, "the main window minimised with the box", program_down)
     app.input.window("windowactivate", main.id)
 
     def box_back(seen):
