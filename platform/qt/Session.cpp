@@ -131,8 +131,8 @@ QStringList missingPlugins;
 // The platforms Qt will try, as QT_QPA_PLATFORM names them ("xcb;wayland", "linuxfb:fb=...").
 QStringList requestedPlatforms() {
     QStringList names;
-    const QString spec = qEnvironmentVariable("QT_QPA_PLATFORM");
-    for (const QString& entry : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    const QString requested = qEnvironmentVariable("QT_QPA_PLATFORM");
+    for (const QString& entry : requested.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         names << entry.section(QLatin1Char(':'), 0, 0);
     if (names.isEmpty())
         names << QStringLiteral("xcb");
