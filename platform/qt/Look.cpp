@@ -88,9 +88,10 @@ void installFontSubstitutes() {
     // Sans keeps the designed widths. The widgets are given the installed face by name: asked
     // for a face it does not have, Qt goes to fontconfig for that name's fallbacks and
     // substitutions before it reaches the substitute, once for each face.
-    // The installed families are listed once, as every Qt program does at its first font;
-    // hasFamily would also run each name through fontconfig's substitution rules (about 1 M
-    // instructions here), looking for an alias that these real faces do not need.
+    //
+    // The stand-in is looked up in the installed families, which Qt lists once at its first font
+    // anyway; hasFamily would also run each name through fontconfig's substitution rules (about
+    // 1 M instructions here), looking for an alias that these real faces do not need.
     const QStringList families = QFontDatabase::families();
     QString installed;
     for (const char* candidate : {"Liberation Sans", "Arimo", "DejaVu Sans"})
