@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The virtual clock the tests drive; the real one is the toolkit's (platform/qt/RealClock.cpp).
+// Periodic ticks on any clock, and the virtual clock the tests drive; the real one is the
+// toolkit's (platform/qt/RealClock.cpp).
 #include "Clock.h"
 
 #include "Errors.h"
@@ -8,29 +9,87 @@
 #include <algorithm>
 #include <vector>
 
+// --- Periodic ticks ---------------------------------------------------------------------------
+
+namespace {
+
+// Each tick is due at its own moment, start + k x interval, and is never dropped: a toolkit's
+// periodic timer that comes back late ticks once and counts its next interval from then, so a
+// countdown held up for two seconds ends two seconds late. Here the alarm is set for the next
+// tick's moment after every tick; when that moment has passed already, the next tick comes at
+// once, as an event of its own, so what the handler shows keeps up with the clock one tick at a
+// time.
+class PeriodicTimer : public ClockTimer {
+public:
+    PeriodicTimer(Clock& clock, int interval, std::function<void()> tick)
+        : interval_(interval), next_(clock.now() + interval), tick_(std::move(tick)) {}
+    ~PeriodicTimer() override { *alive_ = false; }
+
+    void setAlarm(std::unique_ptr<ClockAlarm> alarm) {
+        alarm_ = std::move(alarm);
+        alarm_->wakeAt(next_);
+    }
+    void wake() {
+        next_ += interval_;
+        // The handler may stop this timer (and start another): then nothing here is touched.
+        const auto alive = alive_;
+        const auto tick = tick_;
+        tick();
+        if (*alive)
+            platform::dispatch([this] { alarm_->wakeAt(next_); });
+    }
+
+private:
+    int interval_;
+    long long next_;
+    std::function<void()> tick_;
+    std::unique_ptr<ClockAlarm> alarm_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace
+
+std::unique_ptr<ClockTimer> Clock::start(int intervalMs, std::function<void()> tick) {
+    auto timer = std::make_unique<PeriodicTimer>(*this, intervalMs, std::move(tick));
+    timer->setAlarm(alarm([t = timer.get()] { t->wake(); }));
+    return timer;
+}
+
 // --- VirtualClock -----------------------------------------------------------------------------
 
 struct VirtualClock::State {
     struct Entry {
         int id;
-        int interval;
-        long long due;
-        std::function<void()> tick;
+        bool set;
+        long long at;
+        std::function<void()> wake;
     };
     long long now = 0;
     int nextId = 1;
     int failures = 0;
-    std::vector<Entry> timers;
+    std::vector<Entry> alarms;
+
+    Entry* find(int id) {
+        auto it = std::find_if(alarms.begin(), alarms.end(), [id](auto& e) { return e.id == id; });
+        return it != alarms.end() ? &*it : nullptr;
+    }
 };
 
 namespace {
-class VirtualTimer : public ClockTimer {
+class VirtualAlarm : public ClockAlarm {
 public:
-    VirtualTimer(std::weak_ptr<VirtualClock::State> state, int id)
+    VirtualAlarm(std::weak_ptr<VirtualClock::State> state, int id)
         : state_(std::move(state)), id_(id) {}
-    ~VirtualTimer() override {
+    ~VirtualAlarm() override {
         if (auto s = state_.lock())
-            std::erase_if(s->timers, [this](const auto& e) { return e.id == id_; });
+            std::erase_if(s->alarms, [this](const auto& e) { return e.id == id_; });
+    }
+    void wakeAt(long long at) override {
+        if (auto s = state_.lock())
+            if (auto* e = s->find(id_)) {
+                e->set = true;
+                e->at = at;
+            }
     }
 
 private:
@@ -42,44 +101,46 @@ private:
 VirtualClock::VirtualClock() : state_(std::make_shared<State>()) {}
 VirtualClock::~VirtualClock() = default;
 
-std::unique_ptr<ClockTimer> VirtualClock::start(int intervalMs, std::function<void()> tick) {
+std::unique_ptr<ClockAlarm> VirtualClock::alarm(std::function<void()> wake) {
     if (state_->failures > 0) {
         --state_->failures;
         throw EOutOfResources(kNoTimerAvailable);
     }
     const int id = state_->nextId++;
-    state_->timers.push_back({id, intervalMs, state_->now + intervalMs, std::move(tick)});
-    return std::make_unique<VirtualTimer>(state_, id);
+    state_->alarms.push_back({id, false, 0, std::move(wake)});
+    return std::make_unique<VirtualAlarm>(state_, id);
 }
 
 void VirtualClock::advance(long long ms) {
     const long long target = state_->now + ms;
     for (;;) {
-        auto& timers = state_->timers;
-        auto next = std::min_element(timers.begin(), timers.end(),
-                                     [](const auto& a, const auto& b) { return a.due < b.due; });
-        if (next == timers.end() || next->due > target)
+        auto& alarms = state_->alarms;
+        auto next = alarms.end();
+        for (auto it = alarms.begin(); it != alarms.end(); ++it)
+            if (it->set && it->at <= target && (next == alarms.end() || it->at < next->at))
+                next = it;
+        if (next == alarms.end())
             break;
-        state_->now = next->due;
-        next->due += next->interval;
+        state_->now = std::max(state_->now, next->at);
+        next->set = false;
         const int id = next->id;
-        // Posted, not called, so the tick arrives as an event; a timer stopped before it is
-        // delivered does not tick.
+        // Posted, not called, so the tick arrives as an event; an alarm taken away before it is
+        // delivered does not go off.
         std::weak_ptr<State> weak = state_;
         ws::post([weak, id] {
             auto s = weak.lock();
-            if (!s)
-                return;
-            auto it = std::find_if(s->timers.begin(), s->timers.end(),
-                                   [id](const auto& e) { return e.id == id; });
-            if (it != s->timers.end()) {
-                auto tick = it->tick;
-                tick();
+            if (auto* e = s ? s->find(id) : nullptr) {
+                auto wake = e->wake;
+                wake();
             }
         });
         ws::processEvents();
     }
     state_->now = target;
+}
+
+void VirtualClock::stall(long long ms) {
+    state_->now += ms;
 }
 
 long long VirtualClock::now() const {
@@ -89,5 +150,5 @@ void VirtualClock::failNextStarts(int count) {
     state_->failures = count;
 }
 int VirtualClock::running() const {
-    return static_cast<int>(state_->timers.size());
+    return static_cast<int>(state_->alarms.size());
 }

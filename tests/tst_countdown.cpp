@@ -170,6 +170,48 @@ private slots:
         QCOMPARE(Form3->Countdown, 3);
     }
 
+    // The program held up during a countdown (stopped, swapping, the display blocked): the ticks
+    // that fell due come when it runs again, one decrement each, and the count and the hide go
+    // by the clock, tick k at k seconds after "OK".
+    void stalledCountdownKeepsToTheClock_data() {
+        QTest::addColumn<Which>("which");
+        QTest::addColumn<int>("stall");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("nextLabel");
+        QTest::addColumn<bool>("nextVisible");
+        // Held up from half a second after "OK" on.
+        QTest::newRow("past, 2.2 s: hides at 3 s")
+            << Which::PastHealing << 2200 << "1" << true << "0" << false;
+        QTest::newRow("past, 10 s: hidden, counting on")
+            << Which::PastHealing << 10000 << "2" << false << "1" << false;
+        QTest::newRow("healing, 10 s") << Which::Healing << 10000 << "40" << true << "39" << true;
+        QTest::newRow("healing, 60 s: hidden at its 50th tick")
+            << Which::Healing << 60000 << "40" << false << "39" << false;
+    }
+    void stalledCountdownKeepsToTheClock() {
+        QFETCH(Which, which);
+        QFETCH(int, stall);
+        QFETCH(QString, label);
+        QFETCH(bool, visible);
+        QFETCH(QString, nextLabel);
+        QFETCH(bool, nextVisible);
+        TCountdownForm* f = form(which);
+        const long long pressed = clock.now();
+        openAndStart(f);
+        clock.advance(500);
+        clock.stall(stall);
+        clock.advance(0);
+        QCOMPARE(QString::fromStdString(f->Label1->Caption()), label);
+        QCOMPARE(fixture::window(f)->isVisible(), visible);
+        const long long next = pressed + ((clock.now() - pressed) / 1000 + 1) * 1000;
+        clock.advance(next - clock.now() - 1);
+        QCOMPARE(QString::fromStdString(f->Label1->Caption()), label);
+        clock.advance(1);
+        QCOMPARE(QString::fromStdString(f->Label1->Caption()), nextLabel);
+        QCOMPARE(fixture::window(f)->isVisible(), nextVisible);
+    }
+
     void pressingAgainWhileCountingDoesNotRestart() {
         openAndStart(Form2);
         clock.advance(5000);

@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <vector>
+
 namespace {
 
 // A window written only for these tests, so every loader rule can be tried on it.
@@ -28,6 +30,11 @@ public:
     TButton* Button1 = nullptr;
     TTimer* Timer1 = nullptr;
     int ticks = 0;
+    // The tick on which the handler switches its timer off, and whether it switches it on again.
+    int stopAt = 0;
+    bool restart = false;
+    // For each tick, the ticks that came before an event it posted was delivered.
+    std::vector<int> ticksBeforeNextEvent;
     bool firstStepDone = false;
     bool handlerReturned = false;
 
@@ -35,7 +42,16 @@ public:
         firstStepDone = true;
         throw EPlatformError("Boom");
     }
-    void Timer1Timer(TObject*) { ++ticks; }
+    void Timer1Timer(TObject*) {
+        const int now = ++ticks;
+        QMetaObject::invokeMethod(
+            qApp, [this, now] { ticksBeforeNextEvent.push_back(ticks - now); },
+            Qt::QueuedConnection);
+        if (ticks == stopAt) {
+            Timer1->SetEnabled(false);
+            Timer1->SetEnabled(restart);
+        }
+    }
 
     static const FormBinding& Binding() {
         using Self = TProbe;
@@ -298,6 +314,67 @@ private slots:
         QVERIFY(!platform::windowOf(probe.get())->isVisible());
         clock.advance(2000);
         QCOMPARE(probe->ticks, 2);
+    }
+
+    // A program held up (stopped, swapping, blocked on the display) gets the ticks that fell due
+    // meanwhile as soon as it runs again, one event each, and the next one at its own moment:
+    // tick k comes k seconds after the start, whatever happened in between.
+    void timerCatchesUpAfterStall_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("stall");
+        QTest::addColumn<int>("caughtUp");
+        QTest::addColumn<int>("nextIn");
+        QTest::newRow("2.2 s, half a second in") << 500 << 2200 << 2 << 300;
+        QTest::newRow("10 s, half a second in") << 500 << 10000 << 10 << 500;
+        QTest::newRow("ends on a tick's moment") << 0 << 3000 << 3 << 1000;
+        QTest::newRow("shorter than a tick") << 200 << 500 << 0 << 300;
+        QTest::newRow("after some ticks") << 2500 << 1800 << 4 << 700;
+    }
+    void timerCatchesUpAfterStall() {
+        QFETCH(int, before);
+        QFETCH(int, stall);
+        QFETCH(int, caughtUp);
+        QFETCH(int, nextIn);
+        loadProbe();
+        probe->Timer1->SetEnabled(true);
+        clock.advance(before);
+        clock.stall(stall);
+        clock.advance(0);
+        QCOMPARE(probe->ticks, caughtUp);
+        // Each tick was an event of its own: what it posted came before the next tick.
+        QCOMPARE(probe->ticksBeforeNextEvent, std::vector<int>(caughtUp, 0));
+        clock.advance(nextIn - 1);
+        QCOMPARE(probe->ticks, caughtUp);
+        clock.advance(1);
+        QCOMPARE(probe->ticks, caughtUp + 1);
+        clock.advance(1000);
+        QCOMPARE(probe->ticks, caughtUp + 2);
+        QCOMPARE(clock.running(), 1);
+    }
+
+    // The handler that switches its timer off in the middle of a catch-up gets no more of the
+    // ticks that were due; switched on again, it starts a fresh interval.
+    void timerStoppedDuringCatchUp_data() {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("switched off") << false;
+        QTest::newRow("switched off and on") << true;
+    }
+    void timerStoppedDuringCatchUp() {
+        QFETCH(bool, restart);
+        loadProbe();
+        probe->stopAt = 2;
+        probe->restart = restart;
+        probe->Timer1->SetEnabled(true);
+        clock.advance(500);
+        clock.stall(5000);
+        clock.advance(0);
+        QCOMPARE(probe->ticks, 2);
+        QCOMPARE(probe->Timer1->Enabled(), restart);
+        QCOMPARE(clock.running(), restart ? 1 : 0);
+        clock.advance(999);
+        QCOMPARE(probe->ticks, 2);
+        clock.advance(1);
+        QCOMPARE(probe->ticks, restart ? 3 : 2);
     }
 
     void noTimerToBeHad() {
