@@ -39,6 +39,7 @@ x11-xserver-utils       | xrandr, xset and xrdb, for the desktop tests' screen s
 python3 python3-pytest python3-xlib | the desktop test harness
 openbox                 | the window manager most desktop tests run under
 dwm fluxbox herbstluftwm i3-wm icewm twm bspwm evilwm spectrwm | the desktop tests run the program under each of these window managers too
+fonts-urw-base35        | Nimbus Sans, for the test of the layouts on a machine without Liberation Sans
 xfonts-base             | the core "fixed" font, which twm and evilwm draw their frames with
 weston                  | a headless Wayland compositor for the Wayland tests
 imagemagick             | renders the icon from its SVG and reads screen pictures

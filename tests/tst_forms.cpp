@@ -165,6 +165,21 @@ private slots:
         QCOMPARE(actual, QRect(c->Left(), c->Top(), c->Width(), c->Height()));
         if (!dynamic_cast<TLabel*>(c)) {
             QCOMPARE(actual, designed);
+            // A panel's caption (the banner) shows whole inside its bevels.
+            if (auto* p = dynamic_cast<TPanel*>(c); p && !caption.isEmpty()) {
+                const int bevels =
+                    ((p->BevelOuter() != bvNone) + (p->BevelInner() != bvNone)) * p->BevelWidth();
+                const QRect inside =
+                    QRect(QPoint(), actual.size()).adjusted(bevels, bevels, -bevels, -bevels);
+                const QFontMetrics metrics(fixture::widget(c)->font());
+                const QSize text(metrics.horizontalAdvance(caption), metrics.height());
+                QVERIFY2(text.width() <= inside.width() && text.height() <= inside.height(),
+                         qPrintable(QString("text %1x%2 in %3x%4")
+                                        .arg(text.width())
+                                        .arg(text.height())
+                                        .arg(inside.width())
+                                        .arg(inside.height())));
+            }
             return;
         }
         QCOMPARE(actual.topLeft(), designed.topLeft());
@@ -236,8 +251,10 @@ private slots:
         const QFont qf = fixture::widget(c)->font();
         QCOMPARE(qf.pixelSize(), height);
         QCOMPARE(qf.bold(), bold);
-        // The designed faces are not installed; the substitute keeps the designed widths.
-        QCOMPARE(QFontInfo(qf).family(), QString("Liberation Sans"));
+        // The designed faces are not installed; the substitute keeps the designed widths: the
+        // first of those installed (MENDORA_EXPECT_FACE where the test gives it another set).
+        const QString expected = qEnvironmentVariable("MENDORA_EXPECT_FACE", "Liberation Sans");
+        QCOMPARE(QFontInfo(qf).family(), expected);
     }
 
     void countdownTimersStartOff() {

@@ -85,16 +85,20 @@ QIcon blankIcon() {
 void installFontSubstitutes() {
     // The designed faces are not on Linux desktops, and fontconfig's default fallback is some
     // 15 % wider than they are, which pushes the longest texts past their panels. Liberation
-    // Sans keeps the designed widths. The widgets are given the installed face by name: asked
-    // for a face it does not have, Qt goes to fontconfig for that name's fallbacks and
-    // substitutions before it reaches the substitute, once for each face.
+    // Sans, Arimo and Nimbus Sans (as fontconfig names them on Debian 12: fonts-liberation,
+    // fonts-croscore, fonts-urw-base35) have the designed widths, so any of them comes before
+    // DejaVu Sans, which cuts the ends off three help lines. "Arial Black" has no such twin in
+    // Debian; the banner's text fills less than half of its panel's width in these faces, so it
+    // takes the window's face, in the bold the banner asks for. The widgets are given the
+    // installed face by name: asked for a face it does not have, Qt goes to fontconfig for that
+    // name's fallbacks and substitutions before it reaches the substitute, once for each face.
     //
     // The stand-in is looked up in the installed families, which Qt lists once at its first font
     // anyway; hasFamily would also run each name through fontconfig's substitution rules (about
     // 1 M instructions here), looking for an alias that these real faces do not need.
     const QStringList families = QFontDatabase::families();
     QString installed;
-    for (const char* candidate : {"Liberation Sans", "Arimo", "DejaVu Sans"})
+    for (const char* candidate : {"Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"})
         if (families.contains(QString::fromLatin1(candidate), Qt::CaseInsensitive)) {
             installed = QString::fromLatin1(candidate);
             break;
