@@ -24,8 +24,10 @@ def x_server(app) -> int:
     return app.xserver.process.pid
 
 
-@pytest.mark.parametrize("whose, stop_at, stalled", [(program, 0.5, 2.2), (x_server, 0.5, 3.0)],
-                         ids=["program stopped 2.2 s", "X server stopped 3 s"])
+@pytest.mark.parametrize("whose, stop_at, stalled",
+                         [(program, 0.5, 2.2), (program, 0.5, 10.0), (x_server, 0.5, 3.0)],
+                         ids=["program stopped 2.2 s", "program stopped 10 s",
+                              "X server stopped 3 s"])
 def test_stalled_countdown_hides_on_time(app, whose, stop_at, stalled):
     app.main_window()
     past = app.show(PAST_TITLE)
