@@ -253,8 +253,9 @@ private slots:
         QCOMPARE(qf.bold(), bold);
         // The designed faces are not installed; the substitute keeps the designed widths: the
         // first of those installed (MENDORA_EXPECT_FACE where the test gives it another set).
+        // Qt names the foundry where more than one supplies the family ("Nimbus Sans [urw]").
         const QString expected = qEnvironmentVariable("MENDORA_EXPECT_FACE", "Liberation Sans");
-        QCOMPARE(QFontInfo(qf).family(), expected);
+        QCOMPARE(QFontInfo(qf).family().section(QStringLiteral(" ["), 0, 0), expected);
     }
 
     void countdownTimersStartOff() {

@@ -95,11 +95,21 @@ void installFontSubstitutes() {
     //
     // The stand-in is looked up in the installed families, which Qt lists once at its first font
     // anyway; hasFamily would also run each name through fontconfig's substitution rules (about
-    // 1 M instructions here), looking for an alias that these real faces do not need.
+    // 1 M instructions here), looking for an alias that these real faces do not need. A family
+    // that comes from more than one foundry is listed once for each, with the foundry's name
+    // ("Nimbus Sans [urw]": fonts-urw-base35 ships its faces as Type 1 and as OpenType), and is
+    // found by its plain name.
     const QStringList families = QFontDatabase::families();
+    const auto listed = [&families](const QString& name) {
+        return std::any_of(families.begin(), families.end(), [&name](const QString& family) {
+            return family.startsWith(name, Qt::CaseInsensitive) &&
+                   (family.size() == name.size() ||
+                    QStringView(family).mid(name.size()).startsWith(u" ["));
+        });
+    };
     QString installed;
     for (const char* candidate : {"Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"})
-        if (families.contains(QString::fromLatin1(candidate), Qt::CaseInsensitive)) {
+        if (listed(QString::fromLatin1(candidate))) {
             installed = QString::fromLatin1(candidate);
             break;
         }
