@@ -39,6 +39,13 @@ x11-xserver-utils       | xrandr, xset and xrdb, for the desktop tests' screen s
 python3 python3-pytest python3-xlib | the desktop test harness
 openbox                 | the window manager most desktop tests run under
 dwm fluxbox herbstluftwm i3-wm icewm twm bspwm evilwm spectrwm | the desktop tests run the program under each of these window managers too
+dbus-daemon             | dbus-run-session, the session bus the desktops' window managers expect
+mutter                  | GNOME's window manager, which the desktop tests run on X11
+kwin-x11 kwin-style-breeze | KDE's window manager and its Breeze decoration, without which it draws no frame
+xfwm4                   | Xfce's window manager
+marco mate-settings-daemon-common | MATE's window manager and the settings schemas without which it aborts
+metacity                | the GNOME Flashback window manager
+picom                   | a compositor, run beside openbox
 xfonts-base             | the core "fixed" font, which twm and evilwm draw their frames with
 weston                  | a headless Wayland compositor for the Wayland tests
 imagemagick             | renders the icon from its SVG and reads screen pictures

@@ -15,7 +15,7 @@ import pytest
 from harness import program
 from harness.desktop import Desktop, SoftChecks
 from harness.processes import run
-from harness.wm import ALL_WINDOW_MANAGERS, WINDOW_MANAGERS, Margins
+from harness.wm import ALL_WINDOW_MANAGERS, DESKTOPS, WINDOW_MANAGERS, Margins
 from harness.xserver import Screen, XServer
 from harness.xwindows import XDisplay
 
@@ -34,15 +34,21 @@ def pytest_configure(config):
     config.addinivalue_line("markers", "margins(top, bottom, left, right): openbox's margins")
     config.addinivalue_line("markers", "monitors(rect, ...): RandR monitors, the first primary")
     config.addinivalue_line("markers", "every_wm: run once under each window manager")
+    config.addinivalue_line("markers", "every_desktop: run once under each desktop's own window "
+                            "manager")
 
 
 def pytest_generate_tests(metafunc):
-    if metafunc.definition.get_closest_marker("every_wm"):
+    every_wm = metafunc.definition.get_closest_marker("every_wm")
+    every_desktop = metafunc.definition.get_closest_marker("every_desktop")
+    if every_wm or every_desktop:
         chosen = metafunc.config.getoption("--wm")
         names = chosen.split(",") if chosen else list(WINDOW_MANAGERS)
         unknown = [n for n in names if n not in WINDOW_MANAGERS]
         if unknown:
             raise pytest.UsageError(f"unknown window manager(s): {', '.join(unknown)}")
+        if every_desktop:
+            names = [n for n in names if n in DESKTOPS]
         metafunc.parametrize("wm_name", names)
 
 
