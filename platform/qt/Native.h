@@ -42,10 +42,15 @@ public:
     virtual bool windowManagerDoesFullScreen() const;
     // A single-bordered window can be minimised, maximised and closed but not resized by
     // dragging its border. Where the window manager decides per window which of these it
-    // offers, the window's frame hints say so (forbidDragResize, before every show) and its
-    // size hints leave it maximisable; elsewhere the window keeps a fixed size.
+    // offers, the window's frame hints say so (tellFrame) and its size hints leave it
+    // maximisable; elsewhere the window keeps a fixed size.
     virtual bool canForbidDragResize() const { return false; }
-    virtual void forbidDragResize(QWidget* window) { (void)window; }
+    // Tells the window manager, before every show, what the window's frame offers and shows,
+    // where Qt's own hints would say otherwise.
+    virtual void tellFrame(QWidget* window, TFormBorderStyle style) {
+        (void)window;
+        (void)style;
+    }
     // Calls `lost` (through the event loop) when another program destroys the window's native
     // window while Qt still holds it; called at every show, since the native window can change.
     virtual void watch(QWidget* window, std::function<void()> lost) {

@@ -223,8 +223,9 @@ void ws::showForm(TForm& form) {
     // The program has one task-bar button, the main window's.
     if (!isMain(form))
         platform::keepOffTaskbar(w, form.FullScreenLook());
-    if (form.BorderStyle() == bsSingle && native && native->canForbidDragResize())
-        native->forbidDragResize(w);
+    if (native && (form.BorderStyle() == bsDialog ||
+                   (form.BorderStyle() == bsSingle && native->canForbidDragResize())))
+        native->tellFrame(w, form.BorderStyle());
     if (form.FullScreenLook()) {
         // Measured with Qt 6.4 on X11: a window that is not on the screen yet covers the whole
         // screen, with a window manager or without one, only when given the screen's geometry
