@@ -51,6 +51,19 @@ public:
         (void)window;
         (void)style;
     }
+    // A mouse button is held: the window manager may be in the middle of a drag on a frame,
+    // and may drop what a window asks for meanwhile.
+    virtual bool pointerButtonHeld() const { return false; }
+    // The window's size as the window system has it; Qt's may be a request that was dropped.
+    virtual std::optional<QSize> serverSize(QWidget* window) const {
+        (void)window;
+        return std::nullopt;
+    }
+    // Asks for the size again, past Qt, which believes the window has it already.
+    virtual void askSize(QWidget* window, QSize size) {
+        (void)window;
+        (void)size;
+    }
     // Calls `lost` (through the event loop) when another program destroys the window's native
     // window while Qt still holds it; called at every show, since the native window can change.
     virtual void watch(QWidget* window, std::function<void()> lost) {

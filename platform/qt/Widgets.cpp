@@ -243,7 +243,7 @@ void FormWidget::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), resolveColor(owner_->Color()));
 }
 
-void FormWidget::resizeEvent(QResizeEvent*) {
+void FormWidget::resizeEvent(QResizeEvent* e) {
     layoutParts();
     takePendingFrameOnceFullScreen();
     // Where the window manager was let resize a single-bordered window so that it can maximise
@@ -255,14 +255,36 @@ void FormWidget::resizeEvent(QResizeEvent*) {
         keepSize_ = new QTimer(this);
         keepSize_->setSingleShot(true);
         keepSize_->setInterval(150);
-        connect(keepSize_, &QTimer::timeout, this, [this] {
-            const QSize designed(owner_->Width(), owner_->Height());
-            const auto states = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
-            if (isVisible() && !(windowState() & states) && size() != designed)
-                resize(designed);
-        });
+        connect(keepSize_, &QTimer::timeout, this, &FormWidget::takeBackSize);
     }
+    if (e->spontaneous())
+        sizeAsks_ = 0;
     keepSize_->start();
+}
+
+// Some window managers (kwin, marco) drop a size asked for while they hold the drag's grab, and
+// Qt, which sent the request, believes the window has the size: the window waits for the
+// button's release, then asks and looks again at what the window system says, a few times.
+void FormWidget::takeBackSize() {
+    const QSize designed(owner_->Width(), owner_->Height());
+    const auto states = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+    if (!isVisible() || (windowState() & states) || owner_->WindowState() != wsNormal)
+        return;
+    platform::NativeWindowing* native = platform::nativeWindowing();
+    if (native && native->pointerButtonHeld()) {
+        keepSize_->start();
+        return;
+    }
+    const QSize actual = (native ? native->serverSize(this) : std::nullopt).value_or(size());
+    if (actual == designed && size() == designed)
+        return;
+    if (size() != designed)
+        resize(designed);
+    else if (native)
+        native->askSize(this, designed);
+    constexpr int kAsks = 4;
+    if (++sizeAsks_ < kAsks)
+        keepSize_->start();
 }
 
 void FormWidget::changeEvent(QEvent* e) {

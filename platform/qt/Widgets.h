@@ -129,12 +129,14 @@ private:
     void layoutParts();
     void takePendingFrame();
     void takePendingFrameOnceFullScreen();
+    void takeBackSize();
 
     TForm* owner_;
     QWidget* client_;
 
     QMenuBar* menuBar_ = nullptr;
     QTimer* keepSize_ = nullptr;
+    int sizeAsks_ = 0;
     std::optional<Qt::WindowFlags> pendingFrame_;
     QTimer* frameDeadline_ = nullptr;
 };

@@ -158,6 +158,34 @@ public:
         xcb_flush(c_);
     }
 
+    bool pointerButtonHeld() const override {
+        Reply<xcb_query_pointer_reply_t> reply(
+            xcb_query_pointer_reply(c_, xcb_query_pointer(c_, root_), nullptr), &std::free);
+        constexpr uint16_t buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+        return reply && (reply->mask & buttons) != 0;
+    }
+
+    std::optional<QSize> serverSize(QWidget* window) const override {
+        const auto id = static_cast<xcb_window_t>(window->internalWinId());
+        if (!id)
+            return std::nullopt;
+        Reply<xcb_get_geometry_reply_t> reply(
+            xcb_get_geometry_reply(c_, xcb_get_geometry(c_, id), nullptr), &std::free);
+        if (!reply)
+            return std::nullopt;
+        return QSize(reply->width, reply->height);
+    }
+
+    void askSize(QWidget* window, QSize size) override {
+        const auto id = static_cast<xcb_window_t>(window->internalWinId());
+        if (!id)
+            return;
+        const uint32_t values[] = {static_cast<uint32_t>(size.width()),
+                                   static_cast<uint32_t>(size.height())};
+        xcb_configure_window(c_, id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        xcb_flush(c_);
+    }
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t")
             return false;

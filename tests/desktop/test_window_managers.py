@@ -2,10 +2,13 @@
 # The program under each common X11 window manager, and with none: the main window shows, "OK"
 # in the healing window gives the full-screen look (frameless, black, covering the whole screen
 # whatever frame or parent the window manager adds), and Alt+F, Q ends the program with status 0.
+# Under the desktops' own window managers also: a drag on the border that rests before the
+# release leaves the window at its size.
 import pytest
 
 from harness import timing
-from harness.desktop import HEALING_TITLE, MAIN_TITLE
+from harness.desktop import HEALING_TITLE, MAIN_FORM, MAIN_TITLE
+from harness.geometry import Point
 
 def give_keyboard(app, wid: int) -> None:
     """The pointer over the window, as a user reaches for it (managers whose focus follows the
@@ -50,3 +53,35 @@ def test_main_window_shows_and_quits(desktop, wm_name):
         app.key("q")
         what = "File > Quit"
     assert app.wait_exit() == 0, f"expected exit status 0 after {what}"
+
+
+def designed_size(app, wid: int, size: tuple[int, int]):
+    def probe(seen):
+        c = app.info(wid).client
+        seen(f"client {c}")
+        return c.size == size
+
+    return probe
+
+
+@pytest.mark.every_desktop
+@pytest.mark.parametrize("grip", ["inside", "outside"])
+def test_border_drag_that_rests_keeps_the_size(desktop, wm_name, grip):
+    """The frame's bottom-right corner, on its last pixel or just outside it (where some window
+    managers keep an invisible resize border), dragged out and held still a second before the
+    release."""
+    app = desktop
+    app.start_mendora()
+    main = app.main_window()
+    app.wait_frame(main.id)
+    size = app.info(main.id).client.size
+    assert size[0] == MAIN_FORM.client_size[0]
+    frame = app.frame(main.id)
+    corner = (Point(frame.right - 1, frame.bottom - 1) if grip == "inside"
+              else Point(frame.right + 2, frame.bottom + 2))
+    app.input.drag(corner, Point(corner.x + 10, corner.y + 10),
+                   Point(corner.x + 30, corner.y + 30), rest=1)
+    timing.poll(3, "the main window's client size taken back after the drag",
+                designed_size(app, main.id, size))
+    timing.hold(1, "the main window's client size to stay as designed after the drag",
+                designed_size(app, main.id, size))
