@@ -2,8 +2,8 @@
 # The program under each common X11 window manager, and with none: the main window shows, "OK"
 # in the healing window gives the full-screen look (frameless, black, covering the whole screen
 # whatever frame or parent the window manager adds), and Alt+F, Q ends the program with status 0.
-# Under the desktops' own window managers also: a drag on the border that rests before the
-# release leaves the window at its size.
+# Under the desktops' own window managers also: the maximise box works, and a drag on the border
+# that rests before the release leaves the window at its size.
 import pytest
 
 from harness import timing
@@ -62,6 +62,29 @@ def designed_size(app, wid: int, size: tuple[int, int]):
         return c.size == size
 
     return probe
+
+
+@pytest.mark.every_desktop
+def test_maximise_and_restore(desktop, wm_name):
+    app = desktop
+    app.start_mendora()
+    main = app.main_window()
+    app.wait_frame(main.id)
+    size = app.info(main.id).client.size
+    app.request_maximised(main.id, True)
+    work = app.x.workarea() or app.screen
+
+    def covers_work_area(seen):
+        frame = app.frame(main.id)
+        seen(f"frame {frame}, work area {work}, _NET_WM_STATE "
+             f"{' '.join(app.net_wm_state(main.id))}")
+        return frame.contains(work) and frame.w - work.w <= 8 and frame.h - work.h <= 8
+
+    timing.poll(3, "the maximised main window with its frame to cover the work area",
+                covers_work_area)
+    app.request_maximised(main.id, False)
+    timing.poll(3, "the restored main window back at its designed client size",
+                designed_size(app, main.id, size))
 
 
 @pytest.mark.every_desktop
