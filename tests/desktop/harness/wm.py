@@ -347,7 +347,10 @@ class KWinX11(SessionWindowManager):
 
     def env(self) -> dict[str, str]:
         env = super().env()
-        env.update(QT_QPA_PLATFORM="xcb", KDE_SESSION_VERSION="5", KDE_FULL_SESSION="true")
+        # Its OpenGL compositing on Xvfb's software renderer crashed it now and then (SIGSEGV,
+        # after which it restarts itself): compositing is picom's part of the table.
+        env.update(QT_QPA_PLATFORM="xcb", KDE_SESSION_VERSION="5", KDE_FULL_SESSION="true",
+                   KWIN_COMPOSE="N")
         return env
 
     def command(self) -> list[str]:
