@@ -51,6 +51,12 @@ public:
         (void)window;
         (void)style;
     }
+    // The window manager lets the window be minimised (mutter, for one, lets no window off
+    // the task bar be minimised, whatever its frame offers).
+    virtual bool mayMinimise(QWidget* window) const {
+        (void)window;
+        return true;
+    }
     // A mouse button is held: the window manager may be in the middle of a drag on a frame,
     // and may drop what a window asks for meanwhile.
     virtual bool pointerButtonHeld() const { return false; }

@@ -219,6 +219,7 @@ void ws::formFrameChanged(TForm& form, bool shown) {
 
 void ws::showForm(TForm& form) {
     FormWidget* w = formWidget(form);
+    w->backOnScreen();
     platform::NativeWindowing* native = platform::nativeWindowing();
     // The program has one task-bar button, the main window's.
     if (!isMain(form))
@@ -261,7 +262,8 @@ bool ws::formOnScreen(const TForm& form) {
 }
 
 bool ws::formMinimised(const TForm& form) {
-    return formWidget(form)->isMinimized();
+    const FormWidget* w = formWidget(form);
+    return w->isMinimized() || w->withdrawnWithProgram();
 }
 
 bool ws::formActive(const TForm& form) {
@@ -272,11 +274,19 @@ bool ws::formActive(const TForm& form) {
 }
 
 void ws::hideForm(TForm& form) {
+    formWidget(form)->backOnScreen();
     formWidget(form)->hide();
 }
 
 void ws::minimiseForm(TForm& form) {
-    formWidget(form)->showMinimized();
+    FormWidget* w = formWidget(form);
+    platform::NativeWindowing* native = platform::nativeWindowing();
+    // Where the window manager will not minimise the window, it leaves the screen all the same
+    // and comes back with the main window.
+    if (native && !native->mayMinimise(w))
+        w->withdrawWithProgram();
+    else
+        w->showMinimized();
 }
 
 void ws::raiseAndActivate(TForm& form) {

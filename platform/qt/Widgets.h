@@ -118,6 +118,14 @@ public:
     void switchFrameWhenFullScreen(Qt::WindowFlags flags);
     // Forgets a frame still waiting for the full screen: the window was given another since.
     void dropPendingFrame();
+    // Leaves the screen with the minimised program, where the window manager will not minimise
+    // the window itself; counts as minimised until it is shown or hidden again.
+    void withdrawWithProgram() {
+        withdrawn_ = true;
+        hide();
+    }
+    bool withdrawnWithProgram() const { return withdrawn_; }
+    void backOnScreen() { withdrawn_ = false; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -137,6 +145,7 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QTimer* keepSize_ = nullptr;
     int sizeAsks_ = 0;
+    bool withdrawn_ = false;
     std::optional<Qt::WindowFlags> pendingFrame_;
     QTimer* frameDeadline_ = nullptr;
 };

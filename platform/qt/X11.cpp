@@ -42,6 +42,7 @@ enum Atom : std::size_t {
     FullScreen,
     AllowedActions,
     MaximizeHorz,
+    ActionMinimize,
     MotifHints,
     AtomCount
 };
@@ -52,7 +53,10 @@ constexpr const char* kAtomNames[AtomCount] = {"_NET_SUPPORTED",
                                                "_NET_WM_STATE_FULLSCREEN",
                                                "_NET_WM_ALLOWED_ACTIONS",
                                                "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                               "_NET_WM_ACTION_MINIMIZE",
                                                "_MOTIF_WM_HINTS"};
+// Every atom has its name.
+static_assert(kAtomNames[AtomCount - 1] != nullptr);
 
 std::array<xcb_atom_t, AtomCount> internAtoms(xcb_connection_t* c) {
     std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
@@ -156,6 +160,14 @@ public:
             writeState(id, states);
         }
         xcb_flush(c_);
+    }
+
+    bool mayMinimise(QWidget* window) const override {
+        const auto id = static_cast<xcb_window_t>(window->internalWinId());
+        if (!id || !windowManagerSupports(atoms_[AllowedActions]))
+            return true;
+        const std::vector<xcb_atom_t> actions = atomList(id, atoms_[AllowedActions]);
+        return actions.empty() || contains(actions, atoms_[ActionMinimize]);
     }
 
     bool pointerButtonHeld() const override {

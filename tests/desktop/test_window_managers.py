@@ -2,12 +2,13 @@
 # The program under each common X11 window manager, and with none: the main window shows, "OK"
 # in the healing window gives the full-screen look (frameless, black, covering the whole screen
 # whatever frame or parent the window manager adds), and Alt+F, Q ends the program with status 0.
-# Under the desktops' own window managers also: the maximise box works, and a drag on the border
-# that rests before the release leaves the window at its size.
+# Under the desktops' own window managers also: minimising the main window takes the others down
+# and restoring it brings them all back; the maximise box works; and a drag on the border that
+# rests before the release leaves the window at its size.
 import pytest
 
 from harness import timing
-from harness.desktop import HEALING_TITLE, MAIN_FORM, MAIN_TITLE
+from harness.desktop import HEALING_TITLE, HELP_TITLE, MAIN_FORM, MAIN_TITLE
 from harness.geometry import Point
 
 def give_keyboard(app, wid: int) -> None:
@@ -53,6 +54,50 @@ def test_main_window_shows_and_quits(desktop, wm_name):
         app.key("q")
         what = "File > Quit"
     assert app.wait_exit() == 0, f"expected exit status 0 after {what}"
+
+
+def wm_state_is(app, wid: int, state: str):
+    def probe(seen):
+        seen(f"WM_STATE of {app.title(wid)!r}: {app.x.wm_state(wid)}")
+        return app.x.wm_state(wid) == state
+
+    return probe
+
+
+@pytest.mark.every_desktop
+def test_minimise_with_others_and_restore(desktop, wm_name):
+    app = desktop
+    app.start_mendora()
+    main = app.main_window()
+    app.wait_frame(main.id)
+    every = [main.id, app.show(HELP_TITLE)]
+    app.activate(main.id)
+    every.append(app.show(HEALING_TITLE))
+    for w in every:
+        app.wait_frame(w)
+
+    # The main window minimised; the others minimised with it, or withdrawn where the window
+    # manager minimises no window off the task bar (mutter, which also keeps a minimised window
+    # mapped: WM_STATE tells).
+    def all_down(seen):
+        seen(f"WM_STATE {[app.x.wm_state(w) for w in every]}, visible: {app.describe()}")
+        return (app.x.wm_state(main.id) == "Iconic"
+                and all(app.x.wm_state(w) in ("Iconic", "Withdrawn") for w in every))
+
+    app.input.window("windowminimize", main.id)
+    timing.poll(timing.APPEAR, "every window to go down with the main window", all_down)
+
+    timing.hold(1, "every window to stay minimised", all_down)
+
+    app.activate(main.id)
+    for w in every:
+        timing.poll(timing.APPEAR, f"{app.title(w)!r} to come back with the main window",
+                    wm_state_is(app, w, "Normal"))
+        app.wait_mapped(w)
+    app.wait_active(main.id)
+    give_keyboard(app, main.id)
+    app.key("alt+f")
+    timing.poll(timing.APPEAR, "the File menu to open after Alt+F", app.menu_open)
 
 
 def designed_size(app, wid: int, size: tuple[int, int]):
