@@ -6,6 +6,7 @@
 #include "Native.h"
 #include "Widgets.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -223,6 +224,13 @@ public:
                 destroyed(gone);
             break;
         }
+        case XCB_REPARENT_NOTIFY: {
+            const auto& moved = *static_cast<const xcb_reparent_notify_event_t*>(message);
+            // A window manager that leaves gives its windows back to the root.
+            if (moved.parent == root_ && profile().check == XCB_WINDOW_NONE)
+                coverScreenIfFullScreen(moved.window);
+            break;
+        }
         default:
             break;
         }
@@ -327,7 +335,55 @@ private:
                contains(profile_.supported, atom);
     }
 
-    void windowManagerChanged() { learnProfile(); }
+    // With no window manager nobody makes a window full screen but the program; a new one is
+    // asked as the first one was.
+    void windowManagerChanged() {
+        const xcb_window_t before =
+            profile_.learnt ? profile_.check : xcb_window_t{XCB_WINDOW_NONE};
+        learnProfile();
+        if (profile_.check == before)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !w->isFullScreen() || !w->internalWinId())
+                continue;
+            const auto id = static_cast<xcb_window_t>(w->internalWinId());
+            if (profile_.check == XCB_WINDOW_NONE)
+                coverScreenIfFullScreen(id);
+            else
+                askFullScreen(id);
+        }
+        xcb_flush(c_);
+    }
+
+    void coverScreenIfFullScreen(xcb_window_t id) {
+        QWidget* w = widgetWithId(id);
+        if (!w || !w->isVisible() || !w->isFullScreen())
+            return;
+        const QRect screen = screenRectOf(w);
+        const uint32_t values[] = {static_cast<uint32_t>(screen.x()),
+                                   static_cast<uint32_t>(screen.y()),
+                                   static_cast<uint32_t>(screen.width()),
+                                   static_cast<uint32_t>(screen.height()), XCB_STACK_MODE_ABOVE};
+        xcb_configure_window(c_, id,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE,
+                             values);
+        // The next window manager reads the state when it takes the window on.
+        std::vector<xcb_atom_t> states = stateOf(id);
+        states.erase(std::remove(states.begin(), states.end(), atoms_[FullScreen]), states.end());
+        states.insert(states.begin(), atoms_[FullScreen]);
+        writeState(id, states);
+        xcb_flush(c_);
+    }
+
+    void askFullScreen(xcb_window_t id) { sendState(id, atoms_[FullScreen]); }
+
+    static QWidget* widgetWithId(xcb_window_t id) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (static_cast<xcb_window_t>(w->internalWinId()) == id)
+                return w;
+        return nullptr;
+    }
 
     // Qt destroys native windows of its own when it changes a window's flags or deletes it; it
     // has let go of them by the time the notice arrives. A window Qt still holds was destroyed

@@ -139,6 +139,15 @@ class WindowManager:
         if self.process:
             self.process.stop()
 
+    def crash(self) -> None:
+        """Ends at once, as a crash would: KILL to it and to whatever it started."""
+        if self.process and self.process.running():
+            try:
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            self.process.kill()
+
 
 class Openbox(WindowManager):
     name = binary = "openbox"
@@ -347,10 +356,12 @@ class KWinX11(SessionWindowManager):
 
     def env(self) -> dict[str, str]:
         env = super().env()
-        # Its OpenGL compositing on Xvfb's software renderer crashed it now and then (SIGSEGV,
-        # after which it restarts itself): compositing is picom's part of the table.
+        # Its OpenGL compositing on Xvfb's software renderer crashed it now and then: compositing
+        # is picom's part of the table. And no crash handler: the one it has starts a new kwin
+        # after a second, out of reach of the test's stop, which took over a later test's X
+        # server of the same number and ended the kwin there.
         env.update(QT_QPA_PLATFORM="xcb", KDE_SESSION_VERSION="5", KDE_FULL_SESSION="true",
-                   KWIN_COMPOSE="N")
+                   KWIN_COMPOSE="N", KDE_DEBUG="1")
         return env
 
     def command(self) -> list[str]:
