@@ -48,6 +48,7 @@ metacity                | the GNOME Flashback window manager
 picom                   | a compositor, run beside openbox
 xfonts-base             | the core "fixed" font, which twm and evilwm draw their frames with
 weston                  | a headless Wayland compositor for the Wayland tests
+sway kwin-wayland       | the Wayland tests run under these compositors too
 imagemagick             | renders the icon from its SVG and reads screen pictures
 binutils-mingw-w64-x86-64 | windres compiles the Windows resource script
 desktop-file-utils      | desktop-file-validate checks the desktop entry
