@@ -86,6 +86,9 @@ public:
     }
 };
 std::unique_ptr<NativeWindowing> makeNativeWindowing();
+// The program is a Wayland client: no window says what its frame offers, and a window of fixed
+// size cannot be maximised.
+bool onWayland();
 // Null outside a run.
 NativeWindowing* nativeWindowing();
 // Once the display connection has broken: one line naming the display, the first time only.

@@ -172,8 +172,13 @@ void ws::formSizeChanged(TForm& form) {
     const QSize designed(form.Width(), form.Height());
     platform::NativeWindowing* native = platform::nativeWindowing();
     const TWindowState state = form.WindowState();
-    if (state == wsNormal && form.BorderStyle() == bsSingle && native &&
-        native->canForbidDragResize()) {
+    if (state == wsNormal && form.BorderStyle() == bsSingle && platform::onWayland()) {
+        if (w->isVisible())
+            w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        else
+            formWidget(form)->maximisableOnceShown(designed);
+    } else if (state == wsNormal && form.BorderStyle() == bsSingle && native &&
+               native->canForbidDragResize()) {
         // Maximisable: the frame hints, not the size hints, keep the border from being dragged.
         w->setMinimumSize(designed);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -232,6 +232,30 @@ void FormWidget::takePendingFrameOnceFullScreen() {
         takePendingFrame();
 }
 
+void FormWidget::maximisableOnceShown(QSize designed) {
+    setFixedSize(designed);
+    create();
+    if (QWindow* handle = windowHandle()) {
+        relaxWhenShown_ = true;
+        handle->installEventFilter(this);
+    }
+}
+
+// The compositor has the window's first picture, taken at its fixed size: from the next one on
+// it may be maximised (sway floats a window of fixed size when it first maps it; kwin_wayland
+// maximises no window of fixed size).
+bool FormWidget::eventFilter(QObject* watched, QEvent* e) {
+    if (relaxWhenShown_ && e->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        relaxWhenShown_ = false;
+        QTimer::singleShot(0, this, [this] {
+            if (owner_->WindowState() == wsNormal && owner_->BorderStyle() == bsSingle)
+                setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        });
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
 void FormWidget::closeEvent(QCloseEvent* e) {
     // The window never closes behind the program's back: Close decides (hide or end).
     e->ignore();
@@ -271,6 +295,10 @@ void FormWidget::takeBackSize() {
     if (!isVisible() || (windowState() & states) || owner_->WindowState() != wsNormal)
         return;
     platform::NativeWindowing* native = platform::nativeWindowing();
+    // A Wayland compositor that tiles a window sizes it without a state Qt reports (sway): a
+    // size it gives is the window's.
+    if (platform::onWayland())
+        return;
     if (native && native->pointerButtonHeld()) {
         keepSize_->start();
         return;

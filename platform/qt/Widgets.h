@@ -126,8 +126,11 @@ public:
     }
     bool withdrawnWithProgram() const { return withdrawn_; }
     void backOnScreen() { withdrawn_ = false; }
+    // A Wayland window of fixed size until it is first on the screen, maximisable from then on.
+    void maximisableOnceShown(QSize designed);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -146,6 +149,7 @@ private:
     QTimer* keepSize_ = nullptr;
     int sizeAsks_ = 0;
     bool withdrawn_ = false;
+    bool relaxWhenShown_ = false;
     std::optional<Qt::WindowFlags> pendingFrame_;
     QTimer* frameDeadline_ = nullptr;
 };

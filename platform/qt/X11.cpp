@@ -541,6 +541,10 @@ bool NativeWindowing::windowManagerDoesFullScreen() const {
     return !alone.contains(QGuiApplication::platformName());
 }
 
+bool onWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 std::unique_ptr<NativeWindowing> makeNativeWindowing() {
 #if defined(MENDORA_HAVE_XCB)
     if (xcb_connection_t* c = x11Connection())

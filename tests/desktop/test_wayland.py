@@ -9,7 +9,8 @@ import time
 import pytest
 
 from harness import program, timing
-from harness.desktop import MAIN_FORM
+from harness.desktop import MAIN_FORM, MAIN_TITLE
+from harness.geometry import Point
 from harness.pixels import mostly_black_with_yellow
 from harness.program import Mendora, environment
 from harness.weston import KWinWayland, Sway, Weston
@@ -95,3 +96,33 @@ def test_main_window_countdown_and_quit(work, x, xserver, compositor):
                              f"{program.describe_status(status)}")
     finally:
         mendora.stop()
+
+
+@pytest.mark.parametrize("kind", ["sway", "kwin_wayland"])
+def test_main_window_maximises(work, x, xserver, kind):
+    """The main window maximised (sway: taken into its tiles) fills the output with its face."""
+    compositor = COMPOSITORS[kind](work, xserver).start(x)
+    mendora = Mendora(program.binary(), work, environment(work, None, compositor.client_env()))
+    keys = Input(xserver.display)
+    try:
+        w, h = MAIN_FORM.client_size
+
+        def main_shown(seen):
+            box = x.image().bounds(FACE)
+            seen(f"the window face over {box}")
+            return box if box is not None and box.w >= w and box.h >= h else None
+
+        box = timing.poll(timing.APPEAR, "the main window on the output", main_shown)
+        settled_output(x)
+        compositor.maximise(MAIN_TITLE, keys, Point(box.x + box.w // 2, box.y - 12))
+        screen = xserver.screen.rect
+
+        def fills(seen):
+            img = x.image()
+            seen(f"the window face over {img.bounds(FACE)}, {img.histogram[FACE]} pixels")
+            return img.histogram[FACE] >= 0.85 * screen.w * screen.h
+
+        timing.poll(3, "the maximised main window's face to fill the output", fills)
+    finally:
+        mendora.stop()
+        compositor.stop()

@@ -13,6 +13,7 @@ import tempfile
 from pathlib import Path
 
 from . import timing
+from .geometry import Point
 from .processes import Process, need, run
 from .xserver import XServer
 from .xwindows import XDisplay
@@ -160,6 +161,11 @@ class Sway:
 
         return next(walk(self.msg("-t", "get_tree")), None)
 
+    def maximise(self, title: str, keys, title_bar: Point) -> None:
+        """sway has no maximising of its own: a window taken from floating into the tiles fills
+        the output."""
+        self.msg(f'[title="{title}"] floating disable')
+
     def client_env(self) -> dict[str, str]:
         return {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": self.socket,
                 "XDG_RUNTIME_DIR": str(self.runtime)}
@@ -213,6 +219,11 @@ class KWinWayland:
 
         timing.poll(timing.APPEAR, "kwin_wayland to open its output over the screen", ready)
         return self
+
+    def maximise(self, title: str, keys, title_bar: Point) -> None:
+        """A double click on the title bar, as its Breeze decoration maximises."""
+        keys.xdotool("mousemove", title_bar.x, title_bar.y, "click", "--repeat", 2, "--delay", 80,
+                     1)
 
     def client_env(self) -> dict[str, str]:
         return {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": self.SOCKET,
