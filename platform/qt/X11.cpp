@@ -318,6 +318,9 @@ private:
             return;
         const xcb_window_t check =
             *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+        // The root's events are Qt's to choose: a check that names it is none.
+        if (check == root_ || check == XCB_WINDOW_NONE)
+            return;
         // Another client's window: the program's own selection on it is only this.
         const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         const xcb_void_cookie_t selected =

@@ -104,7 +104,10 @@ def work(request):
         base.mkdir(parents=True, exist_ok=True)
         keep = base / f"{request.module.__name__}.{name}"
         shutil.rmtree(keep, ignore_errors=True)
-        shutil.copytree(path, keep, symlinks=True, ignore_dangling_symlinks=True)
+        try:
+            shutil.copytree(path, keep, symlinks=True, ignore_dangling_symlinks=True)
+        except shutil.Error:
+            pass  # sockets (a session bus's) cannot be copied; the rest is
         shutil.rmtree(path, ignore_errors=True)
     print(f"logs and screenshots kept in {keep}")
 

@@ -6,6 +6,7 @@ from __future__ import annotations
 
 import json
 import os
+import shutil
 import signal
 import stat
 import sys
@@ -340,6 +341,12 @@ class SessionWindowManager(WindowManager):
             except ProcessLookupError:
                 pass
         super().stop()
+        # Whatever of the session outlived the bus (a window manager busy ending) ends now.
+        if self.process:
+            try:
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
 
 
 class Mutter(SessionWindowManager):
@@ -357,15 +364,23 @@ class KWinX11(SessionWindowManager):
     def env(self) -> dict[str, str]:
         env = super().env()
         # Its OpenGL compositing on Xvfb's software renderer crashed it now and then: compositing
-        # is picom's part of the table. And no crash handler: the one it has starts a new kwin
-        # after a second, out of reach of the test's stop, which took over a later test's X
-        # server of the same number and ended the kwin there.
+        # is picom's part of the table.
         env.update(QT_QPA_PLATFORM="xcb", KDE_SESSION_VERSION="5", KDE_FULL_SESSION="true",
-                   KWIN_COMPOSE="N", KDE_DEBUG="1")
+                   KWIN_COMPOSE="N")
         return env
 
     def command(self) -> list[str]:
-        return ["kwin_x11", "--replace"]
+        # A copy, removed when the test ends: after a crash kwin starts itself anew a second
+        # later, out of reach of the test's stop, and the new one, which takes over whatever
+        # window manager it finds, took a later test's X server of the same number.
+        binary = self.work / "kwin_x11"
+        shutil.copyfile(need("kwin_x11"), binary)
+        binary.chmod(0o755)
+        return [str(binary), "--replace"]
+
+    def stop(self) -> None:
+        super().stop()
+        (self.work / "kwin_x11").unlink(missing_ok=True)
 
 
 class Xfwm4(SessionWindowManager):
