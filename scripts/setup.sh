@@ -40,8 +40,16 @@ python3 python3-pytest python3-xlib | the desktop test harness
 openbox                 | the window manager most desktop tests run under
 dwm fluxbox herbstluftwm i3-wm icewm twm bspwm evilwm spectrwm | the desktop tests run the program under each of these window managers too
 fonts-urw-base35        | Nimbus Sans, for the test of the layouts on a machine without Liberation Sans
+dbus-daemon             | dbus-run-session, the session bus the desktops' window managers expect
+mutter                  | GNOME's window manager, which the desktop tests run on X11
+kwin-x11 kwin-style-breeze | KDE's window manager and its Breeze decoration, without which it draws no frame
+xfwm4                   | Xfce's window manager
+marco mate-settings-daemon-common | MATE's window manager and the settings schemas without which it aborts
+metacity                | the GNOME Flashback window manager
+picom                   | a compositor, run beside openbox
 xfonts-base             | the core "fixed" font, which twm and evilwm draw their frames with
 weston                  | a headless Wayland compositor for the Wayland tests
+sway kwin-wayland       | the Wayland tests run under these compositors too
 imagemagick             | renders the icon from its SVG and reads screen pictures
 binutils-mingw-w64-x86-64 | windres compiles the Windows resource script
 desktop-file-utils      | desktop-file-validate checks the desktop entry

@@ -42,10 +42,34 @@ public:
     virtual bool windowManagerDoesFullScreen() const;
     // A single-bordered window can be minimised, maximised and closed but not resized by
     // dragging its border. Where the window manager decides per window which of these it
-    // offers, the window's frame hints say so (forbidDragResize, before every show) and its
-    // size hints leave it maximisable; elsewhere the window keeps a fixed size.
+    // offers, the window's frame hints say so (tellFrame) and its size hints leave it
+    // maximisable; elsewhere the window keeps a fixed size.
     virtual bool canForbidDragResize() const { return false; }
-    virtual void forbidDragResize(QWidget* window) { (void)window; }
+    // Tells the window manager, before every show, what the window's frame offers and shows,
+    // where Qt's own hints would say otherwise.
+    virtual void tellFrame(QWidget* window, TFormBorderStyle style) {
+        (void)window;
+        (void)style;
+    }
+    // The window manager lets the window be minimised (mutter, for one, lets no window off
+    // the task bar be minimised, whatever its frame offers).
+    virtual bool mayMinimise(QWidget* window) const {
+        (void)window;
+        return true;
+    }
+    // A mouse button is held: the window manager may be in the middle of a drag on a frame,
+    // and may drop what a window asks for meanwhile.
+    virtual bool pointerButtonHeld() const { return false; }
+    // The window's size as the window system has it; Qt's may be a request that was dropped.
+    virtual std::optional<QSize> serverSize(QWidget* window) const {
+        (void)window;
+        return std::nullopt;
+    }
+    // Asks for the size again, past Qt, which believes the window has it already.
+    virtual void askSize(QWidget* window, QSize size) {
+        (void)window;
+        (void)size;
+    }
     // Calls `lost` (through the event loop) when another program destroys the window's native
     // window while Qt still holds it; called at every show, since the native window can change.
     virtual void watch(QWidget* window, std::function<void()> lost) {
@@ -62,6 +86,9 @@ public:
     }
 };
 std::unique_ptr<NativeWindowing> makeNativeWindowing();
+// The program is a Wayland client: no window says what its frame offers, and a window of fixed
+// size cannot be maximised.
+bool onWayland();
 // Null outside a run.
 NativeWindowing* nativeWindowing();
 // Once the display connection has broken: one line naming the display, the first time only.

@@ -172,8 +172,13 @@ void ws::formSizeChanged(TForm& form) {
     const QSize designed(form.Width(), form.Height());
     platform::NativeWindowing* native = platform::nativeWindowing();
     const TWindowState state = form.WindowState();
-    if (state == wsNormal && form.BorderStyle() == bsSingle && native &&
-        native->canForbidDragResize()) {
+    if (state == wsNormal && form.BorderStyle() == bsSingle && platform::onWayland()) {
+        if (w->isVisible())
+            w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        else
+            formWidget(form)->maximisableOnceShown(designed);
+    } else if (state == wsNormal && form.BorderStyle() == bsSingle && native &&
+               native->canForbidDragResize()) {
         // Maximisable: the frame hints, not the size hints, keep the border from being dragged.
         w->setMinimumSize(designed);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -219,12 +224,14 @@ void ws::formFrameChanged(TForm& form, bool shown) {
 
 void ws::showForm(TForm& form) {
     FormWidget* w = formWidget(form);
+    w->backOnScreen();
     platform::NativeWindowing* native = platform::nativeWindowing();
     // The program has one task-bar button, the main window's.
     if (!isMain(form))
         platform::keepOffTaskbar(w, form.FullScreenLook());
-    if (form.BorderStyle() == bsSingle && native && native->canForbidDragResize())
-        native->forbidDragResize(w);
+    if (native && (form.BorderStyle() == bsDialog ||
+                   (form.BorderStyle() == bsSingle && native->canForbidDragResize())))
+        native->tellFrame(w, form.BorderStyle());
     if (form.FullScreenLook()) {
         // Measured with Qt 6.4 on X11: a window that is not on the screen yet covers the whole
         // screen, with a window manager or without one, only when given the screen's geometry
@@ -260,7 +267,8 @@ bool ws::formOnScreen(const TForm& form) {
 }
 
 bool ws::formMinimised(const TForm& form) {
-    return formWidget(form)->isMinimized();
+    const FormWidget* w = formWidget(form);
+    return w->isMinimized() || w->withdrawnWithProgram();
 }
 
 bool ws::formActive(const TForm& form) {
@@ -271,11 +279,19 @@ bool ws::formActive(const TForm& form) {
 }
 
 void ws::hideForm(TForm& form) {
+    formWidget(form)->backOnScreen();
     formWidget(form)->hide();
 }
 
 void ws::minimiseForm(TForm& form) {
-    formWidget(form)->showMinimized();
+    FormWidget* w = formWidget(form);
+    platform::NativeWindowing* native = platform::nativeWindowing();
+    // Where the window manager will not minimise the window, it leaves the screen all the same
+    // and comes back with the main window.
+    if (native && !native->mayMinimise(w))
+        w->withdrawWithProgram();
+    else
+        w->showMinimized();
 }
 
 void ws::raiseAndActivate(TForm& form) {

@@ -232,6 +232,30 @@ void FormWidget::takePendingFrameOnceFullScreen() {
         takePendingFrame();
 }
 
+void FormWidget::maximisableOnceShown(QSize designed) {
+    setFixedSize(designed);
+    create();
+    if (QWindow* handle = windowHandle()) {
+        relaxWhenShown_ = true;
+        handle->installEventFilter(this);
+    }
+}
+
+// The compositor has the window's first picture, taken at its fixed size: from the next one on
+// it may be maximised (sway floats a window of fixed size when it first maps it; kwin_wayland
+// maximises no window of fixed size).
+bool FormWidget::eventFilter(QObject* watched, QEvent* e) {
+    if (relaxWhenShown_ && e->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        relaxWhenShown_ = false;
+        QTimer::singleShot(0, this, [this] {
+            if (owner_->WindowState() == wsNormal && owner_->BorderStyle() == bsSingle)
+                setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        });
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
 void FormWidget::closeEvent(QCloseEvent* e) {
     // The window never closes behind the program's back: Close decides (hide or end).
     e->ignore();
@@ -243,7 +267,7 @@ void FormWidget::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), resolveColor(owner_->Color()));
 }
 
-void FormWidget::resizeEvent(QResizeEvent*) {
+void FormWidget::resizeEvent(QResizeEvent* e) {
     layoutParts();
     takePendingFrameOnceFullScreen();
     // Where the window manager was let resize a single-bordered window so that it can maximise
@@ -255,14 +279,40 @@ void FormWidget::resizeEvent(QResizeEvent*) {
         keepSize_ = new QTimer(this);
         keepSize_->setSingleShot(true);
         keepSize_->setInterval(150);
-        connect(keepSize_, &QTimer::timeout, this, [this] {
-            const QSize designed(owner_->Width(), owner_->Height());
-            const auto states = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
-            if (isVisible() && !(windowState() & states) && size() != designed)
-                resize(designed);
-        });
+        connect(keepSize_, &QTimer::timeout, this, &FormWidget::takeBackSize);
     }
+    if (e->spontaneous())
+        sizeAsks_ = 0;
     keepSize_->start();
+}
+
+// Some window managers (kwin, marco) drop a size asked for while they hold the drag's grab, and
+// Qt, which sent the request, believes the window has the size: the window waits for the
+// button's release, then asks and looks again at what the window system says, a few times.
+void FormWidget::takeBackSize() {
+    const QSize designed(owner_->Width(), owner_->Height());
+    const auto states = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+    if (!isVisible() || (windowState() & states) || owner_->WindowState() != wsNormal)
+        return;
+    platform::NativeWindowing* native = platform::nativeWindowing();
+    // A Wayland compositor that tiles a window sizes it without a state Qt reports (sway): a
+    // size it gives is the window's.
+    if (platform::onWayland())
+        return;
+    if (native && native->pointerButtonHeld()) {
+        keepSize_->start();
+        return;
+    }
+    const QSize actual = (native ? native->serverSize(this) : std::nullopt).value_or(size());
+    if (actual == designed && size() == designed)
+        return;
+    if (size() != designed)
+        resize(designed);
+    else if (native)
+        native->askSize(this, designed);
+    constexpr int kAsks = 4;
+    if (++sizeAsks_ < kAsks)
+        keepSize_->start();
 }
 
 void FormWidget::changeEvent(QEvent* e) {

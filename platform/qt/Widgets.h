@@ -118,8 +118,19 @@ public:
     void switchFrameWhenFullScreen(Qt::WindowFlags flags);
     // Forgets a frame still waiting for the full screen: the window was given another since.
     void dropPendingFrame();
+    // Leaves the screen with the minimised program, where the window manager will not minimise
+    // the window itself; counts as minimised until it is shown or hidden again.
+    void withdrawWithProgram() {
+        withdrawn_ = true;
+        hide();
+    }
+    bool withdrawnWithProgram() const { return withdrawn_; }
+    void backOnScreen() { withdrawn_ = false; }
+    // A Wayland window of fixed size until it is first on the screen, maximisable from then on.
+    void maximisableOnceShown(QSize designed);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -129,12 +140,16 @@ private:
     void layoutParts();
     void takePendingFrame();
     void takePendingFrameOnceFullScreen();
+    void takeBackSize();
 
     TForm* owner_;
     QWidget* client_;
 
     QMenuBar* menuBar_ = nullptr;
     QTimer* keepSize_ = nullptr;
+    int sizeAsks_ = 0;
+    bool withdrawn_ = false;
+    bool relaxWhenShown_ = false;
     std::optional<Qt::WindowFlags> pendingFrame_;
     QTimer* frameDeadline_ = nullptr;
 };

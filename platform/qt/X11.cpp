@@ -6,6 +6,7 @@
 #include "Native.h"
 #include "Widgets.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -18,6 +19,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -31,11 +33,44 @@ namespace {
 
 template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+// The atoms the backend uses, interned together: all requests first, then all replies, one
+// round trip.
+enum Atom : std::size_t {
+    NetSupported,
+    SupportingWmCheck,
+    NetWmState,
+    SkipTaskbar,
+    FullScreen,
+    AllowedActions,
+    MaximizeHorz,
+    ActionMinimize,
+    MotifHints,
+    AtomCount
+};
+constexpr const char* kAtomNames[AtomCount] = {"_NET_SUPPORTED",
+                                               "_NET_SUPPORTING_WM_CHECK",
+                                               "_NET_WM_STATE",
+                                               "_NET_WM_STATE_SKIP_TASKBAR",
+                                               "_NET_WM_STATE_FULLSCREEN",
+                                               "_NET_WM_ALLOWED_ACTIONS",
+                                               "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                               "_NET_WM_ACTION_MINIMIZE",
+                                               "_MOTIF_WM_HINTS"};
+// Every atom has its name.
+static_assert(kAtomNames[AtomCount - 1] != nullptr);
+
+std::array<xcb_atom_t, AtomCount> internAtoms(xcb_connection_t* c) {
+    std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
+    for (std::size_t i = 0; i < AtomCount; ++i)
+        cookies[i] =
+            xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
+    std::array<xcb_atom_t, AtomCount> atoms{};
+    for (std::size_t i = 0; i < AtomCount; ++i) {
+        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr),
+                                             &std::free);
+        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    return atoms;
 }
 
 xcb_connection_t* x11Connection() {
@@ -60,14 +95,9 @@ class X11Windowing : public NativeWindowing, public QAbstractNativeEventFilter {
 public:
     explicit X11Windowing(xcb_connection_t* c)
         : c_(c), root_(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root),
-          netSupported_(internAtom(c, "_NET_SUPPORTED")),
-          supportingWmCheck_(internAtom(c, "_NET_SUPPORTING_WM_CHECK")),
-          netWmState_(internAtom(c, "_NET_WM_STATE")),
-          skipTaskbar_(internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR")),
-          fullScreen_(internAtom(c, "_NET_WM_STATE_FULLSCREEN")),
-          allowedActions_(internAtom(c, "_NET_WM_ALLOWED_ACTIONS")),
-          maximizeHorz_(internAtom(c, "_NET_WM_ACTION_MAXIMIZE_HORZ")),
-          motifHints_(internAtom(c, "_MOTIF_WM_HINTS")) {
+          atoms_(internAtoms(c)) {
+        // A window manager that comes or goes changes the root's supporting-WM check.
+        addEvents(root_, XCB_EVENT_MASK_PROPERTY_CHANGE);
         qGuiApp->installNativeEventFilter(this);
         previousIoHandler_ = XSetIOErrorHandler(connectionLost);
     }
@@ -77,18 +107,22 @@ public:
             qGuiApp->removeNativeEventFilter(this);
     }
 
-    bool windowManagerDoesFullScreen() const override { return windowManagerSupports(fullScreen_); }
+    bool windowManagerDoesFullScreen() const override {
+        return windowManagerSupports(atoms_[FullScreen]);
+    }
 
-    bool canForbidDragResize() const override { return windowManagerSupports(maximizeHorz_); }
+    bool canForbidDragResize() const override {
+        return windowManagerSupports(atoms_[MaximizeHorz]);
+    }
 
-    void forbidDragResize(QWidget* window) override {
-        if (motifHints_ == XCB_ATOM_NONE)
+    void tellFrame(QWidget* window, TFormBorderStyle style) override {
+        if (atoms_[MotifHints] == XCB_ATOM_NONE)
             return;
         const auto id = static_cast<xcb_window_t>(window->winId());
         Watched& entry = watched_[id];
         entry.window = window;
-        entry.singleBorder = true;
-        writeMotifHints(id, entry.resizable);
+        entry.style = style;
+        writeMotifHints(id, style, entry.resizable);
     }
 
     bool connectionBroken() const override { return xcb_connection_has_error(c_) != 0; }
@@ -99,20 +133,21 @@ public:
     }
 
     void keepOffTaskbar(QWidget* window, bool fullScreen) override {
-        if (netWmState_ == XCB_ATOM_NONE || skipTaskbar_ == XCB_ATOM_NONE)
+        if (atoms_[NetWmState] == XCB_ATOM_NONE || atoms_[SkipTaskbar] == XCB_ATOM_NONE)
             return;
         const auto id = static_cast<xcb_window_t>(window->winId());
         Watched& entry = watched_[id];
         entry.window = window;
         entry.keepOffTaskbar = true;
+        const bool listed = windowManagerSupports(atoms_[SkipTaskbar]);
         // A show is a map: a window on the screen changing its state in place (the switch to
         // full screen) gets no new tries.
         if (!window->isVisible())
-            entry.asksLeft = windowManagerSupports(skipTaskbar_) ? kAsksPerShow : 0;
-        else if (!windowManagerSupports(skipTaskbar_))
+            entry.asksLeft = listed ? kAsksPerShow : 0;
+        else if (!listed)
             entry.asksLeft = 0;
         std::vector<xcb_atom_t> states = stateOf(id);
-        if (contains(states, skipTaskbar_))
+        if (contains(states, atoms_[SkipTaskbar]))
             return;
         if (window->isVisible()) {
             ask(entry, id);
@@ -120,12 +155,47 @@ public:
             // Before mapping, the state is the client's to set, and Qt keeps what it finds when
             // it adds its own states at the show. Some window managers read only the first
             // atom, so the full-screen state goes first.
-            if (fullScreen && !contains(states, fullScreen_))
-                states.insert(states.begin(), fullScreen_);
-            states.push_back(skipTaskbar_);
-            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id, netWmState_, XCB_ATOM_ATOM, 32,
-                                static_cast<uint32_t>(states.size()), states.data());
+            if (fullScreen && !contains(states, atoms_[FullScreen]))
+                states.insert(states.begin(), atoms_[FullScreen]);
+            states.push_back(atoms_[SkipTaskbar]);
+            writeState(id, states);
         }
+        xcb_flush(c_);
+    }
+
+    bool mayMinimise(QWidget* window) const override {
+        const auto id = static_cast<xcb_window_t>(window->internalWinId());
+        if (!id || !windowManagerSupports(atoms_[AllowedActions]))
+            return true;
+        const std::vector<xcb_atom_t> actions = atomList(id, atoms_[AllowedActions]);
+        return actions.empty() || contains(actions, atoms_[ActionMinimize]);
+    }
+
+    bool pointerButtonHeld() const override {
+        Reply<xcb_query_pointer_reply_t> reply(
+            xcb_query_pointer_reply(c_, xcb_query_pointer(c_, root_), nullptr), &std::free);
+        constexpr uint16_t buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+        return reply && (reply->mask & buttons) != 0;
+    }
+
+    std::optional<QSize> serverSize(QWidget* window) const override {
+        const auto id = static_cast<xcb_window_t>(window->internalWinId());
+        if (!id)
+            return std::nullopt;
+        Reply<xcb_get_geometry_reply_t> reply(
+            xcb_get_geometry_reply(c_, xcb_get_geometry(c_, id), nullptr), &std::free);
+        if (!reply)
+            return std::nullopt;
+        return QSize(reply->width, reply->height);
+    }
+
+    void askSize(QWidget* window, QSize size) override {
+        const auto id = static_cast<xcb_window_t>(window->internalWinId());
+        if (!id)
+            return;
+        const uint32_t values[] = {static_cast<uint32_t>(size.width()),
+                                   static_cast<uint32_t>(size.height())};
+        xcb_configure_window(c_, id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
         xcb_flush(c_);
     }
 
@@ -136,15 +206,31 @@ public:
         switch (event->response_type & 0x7f) {
         case XCB_PROPERTY_NOTIFY: {
             const auto& change = *static_cast<const xcb_property_notify_event_t*>(message);
-            if (change.atom == netWmState_)
+            if (change.window == root_ &&
+                (change.atom == atoms_[SupportingWmCheck] || change.atom == atoms_[NetSupported]))
+                windowManagerChanged();
+            else if (change.atom == atoms_[NetWmState])
                 stateChanged(change);
-            else if (change.atom == allowedActions_)
+            else if (change.atom == atoms_[AllowedActions])
                 actionsChanged(change.window);
             break;
         }
-        case XCB_DESTROY_NOTIFY:
-            destroyed(static_cast<const xcb_destroy_notify_event_t*>(message)->window);
+        case XCB_DESTROY_NOTIFY: {
+            const xcb_window_t gone =
+                static_cast<const xcb_destroy_notify_event_t*>(message)->window;
+            if (profile_.learnt && gone == profile_.check)
+                windowManagerChanged();
+            else
+                destroyed(gone);
             break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            const auto& moved = *static_cast<const xcb_reparent_notify_event_t*>(message);
+            // A window manager that leaves gives its windows back to the root.
+            if (moved.parent == root_ && profile().check == XCB_WINDOW_NONE)
+                coverScreenIfFullScreen(moved.window);
+            break;
+        }
         default:
             break;
         }
@@ -183,7 +269,7 @@ public:
 private:
     struct Watched {
         QPointer<QWidget> window;
-        bool singleBorder = false;
+        std::optional<TFormBorderStyle> style;
         bool resizable = false;
         bool keepOffTaskbar = false;
         int asksLeft = 0;
@@ -194,6 +280,113 @@ private:
         QPointer<QWidget> window;
         std::function<void()> lost;
     };
+    // What the running window manager says of itself: its supporting-WM check window (none
+    // where no window manager runs, or one that does not say so) and the states and actions it
+    // knows. Learnt once, and again whenever a window manager comes or goes.
+    struct Profile {
+        bool learnt = false;
+        xcb_window_t check = XCB_WINDOW_NONE;
+        std::vector<xcb_atom_t> supported;
+    };
+
+    // Adds to the events the program already takes from a window (Qt's selection stays).
+    void addEvents(xcb_window_t id, uint32_t mask) {
+        Reply<xcb_get_window_attributes_reply_t> now(
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, id), nullptr),
+            &std::free);
+        const uint32_t events = (now ? now->your_event_mask : 0) | mask;
+        xcb_change_window_attributes(c_, id, XCB_CW_EVENT_MASK, &events);
+    }
+
+    const Profile& profile() const {
+        if (!profile_.learnt)
+            learnProfile();
+        return profile_;
+    }
+
+    // A window manager that has left (or crashed) can leave its _NET_SUPPORTED and its check
+    // property behind: only a check window that still exists counts, and its destruction is
+    // watched.
+    void learnProfile() const {
+        profile_ = {};
+        profile_.learnt = true;
+        const xcb_get_property_cookie_t cookie =
+            xcb_get_property(c_, 0, root_, atoms_[SupportingWmCheck], XCB_ATOM_WINDOW, 0, 1);
+        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c_, cookie, nullptr),
+                                              &std::free);
+        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
+            return;
+        const xcb_window_t check =
+            *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+        // The root's events are Qt's to choose: a check that names it is none.
+        if (check == root_ || check == XCB_WINDOW_NONE)
+            return;
+        // Another client's window: the program's own selection on it is only this.
+        const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        const xcb_void_cookie_t selected =
+            xcb_change_window_attributes_checked(c_, check, XCB_CW_EVENT_MASK, &events);
+        if (xcb_generic_error_t* error = xcb_request_check(c_, selected)) {
+            std::free(error);
+            return;
+        }
+        profile_.check = check;
+        profile_.supported = atomList(root_, atoms_[NetSupported]);
+    }
+
+    bool windowManagerSupports(xcb_atom_t atom) const {
+        return atom != XCB_ATOM_NONE && profile().check != XCB_WINDOW_NONE &&
+               contains(profile_.supported, atom);
+    }
+
+    // With no window manager nobody makes a window full screen but the program; a new one is
+    // asked as the first one was.
+    void windowManagerChanged() {
+        const xcb_window_t before =
+            profile_.learnt ? profile_.check : xcb_window_t{XCB_WINDOW_NONE};
+        learnProfile();
+        if (profile_.check == before)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !w->isFullScreen() || !w->internalWinId())
+                continue;
+            const auto id = static_cast<xcb_window_t>(w->internalWinId());
+            if (profile_.check == XCB_WINDOW_NONE)
+                coverScreenIfFullScreen(id);
+            else
+                askFullScreen(id);
+        }
+        xcb_flush(c_);
+    }
+
+    void coverScreenIfFullScreen(xcb_window_t id) {
+        QWidget* w = widgetWithId(id);
+        if (!w || !w->isVisible() || !w->isFullScreen())
+            return;
+        const QRect screen = screenRectOf(w);
+        const uint32_t values[] = {static_cast<uint32_t>(screen.x()),
+                                   static_cast<uint32_t>(screen.y()),
+                                   static_cast<uint32_t>(screen.width()),
+                                   static_cast<uint32_t>(screen.height()), XCB_STACK_MODE_ABOVE};
+        xcb_configure_window(c_, id,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE,
+                             values);
+        // The next window manager reads the state when it takes the window on.
+        std::vector<xcb_atom_t> states = stateOf(id);
+        states.erase(std::remove(states.begin(), states.end(), atoms_[FullScreen]), states.end());
+        states.insert(states.begin(), atoms_[FullScreen]);
+        writeState(id, states);
+        xcb_flush(c_);
+    }
+
+    void askFullScreen(xcb_window_t id) { sendState(id, atoms_[FullScreen]); }
+
+    static QWidget* widgetWithId(xcb_window_t id) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (static_cast<xcb_window_t>(w->internalWinId()) == id)
+                return w;
+        return nullptr;
+    }
 
     // Qt destroys native windows of its own when it changes a window's flags or deletes it; it
     // has let go of them by the time the notice arrives. A window Qt still holds was destroyed
@@ -239,39 +432,42 @@ private:
         return {atoms, atoms + n};
     }
 
-    std::vector<xcb_atom_t> stateOf(xcb_window_t id) const { return atomList(id, netWmState_); }
-
-    // A window manager that has left (or crashed) can leave its _NET_SUPPORTED behind; only
-    // one whose check window still exists is asked.
-    bool windowManagerSupports(xcb_atom_t atom) const {
-        if (netSupported_ == XCB_ATOM_NONE || supportingWmCheck_ == XCB_ATOM_NONE)
-            return false;
-        const xcb_get_property_cookie_t cookie =
-            xcb_get_property(c_, 0, root_, supportingWmCheck_, XCB_ATOM_WINDOW, 0, 1);
-        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c_, cookie, nullptr),
-                                              &std::free);
-        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
-            return false;
-        const xcb_window_t check =
-            *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
-        Reply<xcb_get_geometry_reply_t> alive(
-            xcb_get_geometry_reply(c_, xcb_get_geometry(c_, check), nullptr), &std::free);
-        return alive && contains(atomList(root_, netSupported_), atom);
+    std::vector<xcb_atom_t> stateOf(xcb_window_t id) const {
+        return atomList(id, atoms_[NetWmState]);
     }
 
-    // The frame functions and decorations in the Motif hints: Qt always offers resizing for a
-    // framed window.
-    void writeMotifHints(xcb_window_t id, bool resizable) {
+    void writeState(xcb_window_t id, const std::vector<xcb_atom_t>& states) {
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id, atoms_[NetWmState], XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(states.size()), states.data());
+    }
+
+    // The frame functions and decorations in the Motif hints, which Qt derives from the window
+    // flags alone. A single border offers resizing only where the window manager ties
+    // maximising to it (see actionsChanged). A dialog frame can be moved and closed, and
+    // shows no box but the close box.
+    void writeMotifHints(xcb_window_t id, TFormBorderStyle style, bool resizable) {
         constexpr uint32_t functions = 1, decorations = 2;
         constexpr uint32_t funcResize = 2, funcMove = 4, funcMinimize = 8, funcMaximize = 16,
                            funcClose = 32;
         constexpr uint32_t decorBorder = 2, decorTitle = 8, decorMenu = 16, decorMinimize = 32,
                            decorMaximize = 64;
-        const uint32_t hints[5] = {
-            functions | decorations,
-            funcMove | funcMinimize | funcMaximize | funcClose | (resizable ? funcResize : 0),
-            decorBorder | decorTitle | decorMenu | decorMinimize | decorMaximize, 0, 0};
-        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id, motifHints_, motifHints_, 32, 5, hints);
+        uint32_t hints[5] = {functions | decorations, 0, 0, 0, 0};
+        switch (style) {
+        case bsSingle:
+            hints[1] =
+                funcMove | funcMinimize | funcMaximize | funcClose | (resizable ? funcResize : 0);
+            hints[2] = decorBorder | decorTitle | decorMenu | decorMinimize | decorMaximize;
+            break;
+        case bsDialog:
+            hints[1] = funcMove | funcClose;
+            hints[2] = decorBorder | decorTitle;
+            break;
+        case bsNone:
+        case bsSizeable:
+            return;
+        }
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id, atoms_[MotifHints], atoms_[MotifHints],
+                            32, 5, hints);
         xcb_flush(c_);
     }
 
@@ -280,14 +476,14 @@ private:
     // the box works, and takes back any size but its own while it is not maximised.
     void actionsChanged(xcb_window_t id) {
         const auto it = watched_.find(id);
-        if (it == watched_.end() || !it->second.singleBorder || !it->second.window ||
+        if (it == watched_.end() || it->second.style != bsSingle || !it->second.window ||
             it->second.resizable)
             return;
-        const std::vector<xcb_atom_t> actions = atomList(id, allowedActions_);
-        if (actions.empty() || contains(actions, maximizeHorz_))
+        const std::vector<xcb_atom_t> actions = atomList(id, atoms_[AllowedActions]);
+        if (actions.empty() || contains(actions, atoms_[MaximizeHorz]))
             return;
         it->second.resizable = true;
-        writeMotifHints(id, true);
+        writeMotifHints(id, bsSingle, true);
     }
 
     void stateChanged(const xcb_property_notify_event_t& change) {
@@ -300,7 +496,7 @@ private:
         }
         Watched& entry = it->second;
         if (entry.keepOffTaskbar && entry.window->isVisible() &&
-            !contains(stateOf(change.window), skipTaskbar_)) {
+            !contains(stateOf(change.window), atoms_[SkipTaskbar])) {
             ask(entry, change.window);
             xcb_flush(c_);
         }
@@ -312,13 +508,17 @@ private:
         if (entry.asksLeft <= 0)
             return;
         --entry.asksLeft;
+        sendState(id, atoms_[SkipTaskbar]);
+    }
+
+    void sendState(xcb_window_t id, xcb_atom_t state) {
         xcb_client_message_event_t event{};
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
         event.window = id;
-        event.type = netWmState_;
+        event.type = atoms_[NetWmState];
         event.data.data32[0] = 1;
-        event.data.data32[1] = skipTaskbar_;
+        event.data.data32[1] = state;
         event.data.data32[3] = 1;
         xcb_send_event(c_, 0, root_,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
@@ -327,14 +527,8 @@ private:
 
     xcb_connection_t* c_;
     xcb_window_t root_;
-    xcb_atom_t netSupported_;
-    xcb_atom_t supportingWmCheck_;
-    xcb_atom_t netWmState_;
-    xcb_atom_t skipTaskbar_;
-    xcb_atom_t fullScreen_;
-    xcb_atom_t allowedActions_;
-    xcb_atom_t maximizeHorz_;
-    xcb_atom_t motifHints_;
+    std::array<xcb_atom_t, AtomCount> atoms_;
+    mutable Profile profile_;
     std::map<xcb_window_t, Watched> watched_;
     std::map<xcb_window_t, Lost> lost_;
     XIOErrorHandler previousIoHandler_ = nullptr;
@@ -348,6 +542,10 @@ bool NativeWindowing::windowManagerDoesFullScreen() const {
                                    QStringLiteral("linuxfb"),   QStringLiteral("eglfs"),
                                    QStringLiteral("vnc"),       QStringLiteral("vkkhrdisplay")};
     return !alone.contains(QGuiApplication::platformName());
+}
+
+bool onWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 std::unique_ptr<NativeWindowing> makeNativeWindowing() {

@@ -15,7 +15,7 @@ import pytest
 from harness import program
 from harness.desktop import Desktop, SoftChecks
 from harness.processes import run
-from harness.wm import ALL_WINDOW_MANAGERS, WINDOW_MANAGERS, Margins
+from harness.wm import ALL_WINDOW_MANAGERS, DESKTOPS, WINDOW_MANAGERS, Margins
 from harness.xserver import Screen, XServer
 from harness.xwindows import XDisplay
 
@@ -34,15 +34,21 @@ def pytest_configure(config):
     config.addinivalue_line("markers", "margins(top, bottom, left, right): openbox's margins")
     config.addinivalue_line("markers", "monitors(rect, ...): RandR monitors, the first primary")
     config.addinivalue_line("markers", "every_wm: run once under each window manager")
+    config.addinivalue_line("markers", "every_desktop: run once under each desktop's own window "
+                            "manager")
 
 
 def pytest_generate_tests(metafunc):
-    if metafunc.definition.get_closest_marker("every_wm"):
+    every_wm = metafunc.definition.get_closest_marker("every_wm")
+    every_desktop = metafunc.definition.get_closest_marker("every_desktop")
+    if every_wm or every_desktop:
         chosen = metafunc.config.getoption("--wm")
         names = chosen.split(",") if chosen else list(WINDOW_MANAGERS)
         unknown = [n for n in names if n not in WINDOW_MANAGERS]
         if unknown:
             raise pytest.UsageError(f"unknown window manager(s): {', '.join(unknown)}")
+        if every_desktop:
+            names = [n for n in names if n in DESKTOPS]
         metafunc.parametrize("wm_name", names)
 
 
@@ -98,7 +104,10 @@ def work(request):
         base.mkdir(parents=True, exist_ok=True)
         keep = base / f"{request.module.__name__}.{name}"
         shutil.rmtree(keep, ignore_errors=True)
-        shutil.copytree(path, keep, symlinks=True, ignore_dangling_symlinks=True)
+        try:
+            shutil.copytree(path, keep, symlinks=True, ignore_dangling_symlinks=True)
+        except shutil.Error:
+            pass  # sockets (a session bus's) cannot be copied; the rest is
         shutil.rmtree(path, ignore_errors=True)
     print(f"logs and screenshots kept in {keep}")
 

@@ -11,14 +11,7 @@ from harness import timing
 from harness.desktop import MAIN_FORM
 from harness.geometry import Point, Rect
 
-_ADD, _REMOVE, _FROM_A_PAGER = 1, 0, 2
 DESIGNED = Rect(0, 0, *MAIN_FORM.client_size)
-
-
-def request_maximised(app, wid: int, on: bool) -> None:
-    """What a task bar or the maximise box asks of the window manager."""
-    vert, horz = (app.x.atom(f"_NET_WM_STATE_MAXIMIZED_{d}") for d in ("VERT", "HORZ"))
-    app.x.client_message(wid, "_NET_WM_STATE", [_ADD if on else _REMOVE, vert, horz, _FROM_A_PAGER])
 
 
 @pytest.mark.parametrize("wm_name, offers_resizing", [("openbox", True), ("icewm", False),
@@ -42,7 +35,7 @@ def test_maximise_restore_and_no_drag_resizing(app, wm_name, offers_resizing):
         f"expected {wm_name} {'to' if offers_resizing else 'not to'} offer resizing the main "
         f"window\n  saw: {' '.join(app.x.atoms(main.id, '_NET_WM_ALLOWED_ACTIONS'))}")
 
-    request_maximised(app, main.id, True)
+    app.request_maximised(main.id, True)
     work = app.x.workarea() or app.screen
 
     def covers_work_area(seen):
@@ -67,7 +60,7 @@ def test_maximise_restore_and_no_drag_resizing(app, wm_name, offers_resizing):
     assert len(colours) == 1, (f"expected the rest of the maximised client plain\n"
                                f"  saw: {len(colours)} colours")
 
-    request_maximised(app, main.id, False)
+    app.request_maximised(main.id, False)
 
     def designed_size(seen):
         c = app.info(main.id).client

@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Native Wayland under a real compositor (weston, its output read back through Xvfb): the main
+# Native Wayland under real compositors (weston, sway and kwin_wayland, each showing its output
+# in the test's Xvfb, where it is read back and where xdotool's input reaches it): the main
 # window shows; Tab, Space, Space (to "Past healing", which opens its window, whose focused "OK"
 # starts it) turn the output black with the yellow count; it hides at the end of the 3-second
 # count; Alt+F, Q ends the program with status 0.
@@ -8,20 +9,24 @@ import time
 import pytest
 
 from harness import program, timing
-from harness.desktop import MAIN_FORM
+from harness.desktop import MAIN_FORM, MAIN_TITLE
+from harness.geometry import Point
 from harness.pixels import mostly_black_with_yellow
 from harness.program import Mendora, environment
-from harness.weston import Weston
+from harness.weston import KWinWayland, Sway, Weston
 from harness.xinput import Input
 
 FACE = (239, 239, 239)  # the windows' face colour, which weston's background is not
 
 
-@pytest.fixture
-def weston(work, xserver, x):
-    w = Weston(work, xserver).start(x)
-    yield w
-    w.stop()
+COMPOSITORS = {"weston": Weston, "sway": Sway, "kwin_wayland": KWinWayland}
+
+
+@pytest.fixture(params=list(COMPOSITORS))
+def compositor(request, work, xserver, x):
+    c = COMPOSITORS[request.param](work, xserver).start(x)
+    yield c
+    c.stop()
 
 
 def settled_output(x):
@@ -35,12 +40,12 @@ def settled_output(x):
         seen("the output still changing")
         return same
 
-    timing.poll(timing.APPEAR, "weston's output to settle", settled)
+    timing.poll(timing.APPEAR, "the compositor's output to settle", settled)
     return last[0]
 
 
-def test_main_window_countdown_and_quit(work, x, xserver, weston):
-    mendora = Mendora(program.binary(), work, environment(work, None, weston.client_env()))
+def test_main_window_countdown_and_quit(work, x, xserver, compositor):
+    mendora = Mendora(program.binary(), work, environment(work, None, compositor.client_env()))
     keys = Input(xserver.display)
     try:
         w, h = MAIN_FORM.client_size
@@ -53,14 +58,14 @@ def test_main_window_countdown_and_quit(work, x, xserver, weston):
                     and img.histogram[FACE] >= w * h // 2)
 
         timing.poll(timing.APPEAR, f"the main window (at least {w}x{h}, mostly window face) on "
-                    "weston's output", main_shown)
+                    "the compositor's output", main_shown)
 
         # Tab to "Past healing" and Space open the past healing window; its "OK" has the focus
         # once the window is on the output, and the next Space presses it.
         keys.key("Tab")
         after_tab = settled_output(x)
         keys.key("space")
-        timing.poll(timing.APPEAR, "the past healing window on weston's output",
+        timing.poll(timing.APPEAR, "the past healing window on the compositor's output",
                     lambda seen: x.image() != after_tab)
         settled_output(x)
         keys.key("space")
@@ -71,7 +76,7 @@ def test_main_window_countdown_and_quit(work, x, xserver, weston):
             seen(img.describe())
             return mostly_black_with_yellow(img)
 
-        timing.poll(3, "weston's output mostly black with the yellow count", black)
+        timing.poll(3, "the compositor's output mostly black with the yellow count", black)
         timing.poll(6, "the countdown to hide at the end of its count, the main window back",
                     lambda seen: not black(seen) and main_shown(seen))
         hidden_after = time.monotonic() - pressed
@@ -91,3 +96,33 @@ def test_main_window_countdown_and_quit(work, x, xserver, weston):
                              f"{program.describe_status(status)}")
     finally:
         mendora.stop()
+
+
+@pytest.mark.parametrize("kind", ["sway", "kwin_wayland"])
+def test_main_window_maximises(work, x, xserver, kind):
+    """The main window maximised (sway: taken into its tiles) fills the output with its face."""
+    compositor = COMPOSITORS[kind](work, xserver).start(x)
+    mendora = Mendora(program.binary(), work, environment(work, None, compositor.client_env()))
+    keys = Input(xserver.display)
+    try:
+        w, h = MAIN_FORM.client_size
+
+        def main_shown(seen):
+            box = x.image().bounds(FACE)
+            seen(f"the window face over {box}")
+            return box if box is not None and box.w >= w and box.h >= h else None
+
+        box = timing.poll(timing.APPEAR, "the main window on the output", main_shown)
+        settled_output(x)
+        compositor.maximise(MAIN_TITLE, keys, Point(box.x + box.w // 2, box.y - 12))
+        screen = xserver.screen.rect
+
+        def fills(seen):
+            img = x.image()
+            seen(f"the window face over {img.bounds(FACE)}, {img.histogram[FACE]} pixels")
+            return img.histogram[FACE] >= 0.85 * screen.w * screen.h
+
+        timing.poll(3, "the maximised main window's face to fill the output", fills)
+    finally:
+        mendora.stop()
+        compositor.stop()

@@ -228,6 +228,11 @@ class Desktop:
         self.input.window("windowactivate", wid)
         self.wait_active(wid)
 
+    def request_maximised(self, wid: int, on: bool) -> None:
+        """What a task bar or the maximise box asks of the window manager (EWMH, from a pager)."""
+        vert, horz = (self.x.atom(f"_NET_WM_STATE_MAXIMIZED_{d}") for d in ("VERT", "HORZ"))
+        self.x.client_message(wid, "_NET_WM_STATE", [1 if on else 0, vert, horz, 2])
+
     def net_wm_state(self, wid: int) -> list[str]:
         return self.x.net_wm_state(wid)
 

@@ -6,6 +6,8 @@ from __future__ import annotations
 
 import json
 import os
+import shutil
+import signal
 import stat
 import sys
 from dataclasses import dataclass
@@ -137,6 +139,15 @@ class WindowManager:
     def stop(self) -> None:
         if self.process:
             self.process.stop()
+
+    def crash(self) -> None:
+        """Ends at once, as a crash would: KILL to it and to whatever it started."""
+        if self.process and self.process.running():
+            try:
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            self.process.kill()
 
 
 class Openbox(WindowManager):
@@ -306,6 +317,128 @@ class Spectrwm(WindowManager):
         return ["spectrwm"]
 
 
+class SessionWindowManager(WindowManager):
+    """A desktop's own window manager, which expects a session bus (its settings, its helpers):
+    started under dbus-run-session, and stopped with all that the session started."""
+
+    def argv(self) -> list[str]:
+        return [need("dbus-run-session"), "--", *self.command()]
+
+    def command(self) -> list[str]:
+        return [self.binary, "--replace"]
+
+    def env(self) -> dict[str, str]:
+        env = super().env()
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        # Settings in memory: nothing written to, or read from, a settings database.
+        env["GSETTINGS_BACKEND"] = "memory"
+        return env
+
+    def stop(self) -> None:
+        if self.process and self.process.running():
+            try:
+                os.killpg(self.process.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        super().stop()
+        # Whatever of the session outlived the bus (a window manager busy ending) ends now.
+        if self.process:
+            try:
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+
+class Mutter(SessionWindowManager):
+    # GNOME's, on X11.
+    name = binary = "mutter"
+
+    def command(self) -> list[str]:
+        return ["mutter", "--x11", "--replace", "--sm-disable"]
+
+
+class KWinX11(SessionWindowManager):
+    # KDE's, with its Breeze decoration (kwin-style-breeze).
+    name = binary = "kwin_x11"
+
+    def env(self) -> dict[str, str]:
+        env = super().env()
+        # Its OpenGL compositing on Xvfb's software renderer crashed it now and then: compositing
+        # is picom's part of the table.
+        env.update(QT_QPA_PLATFORM="xcb", KDE_SESSION_VERSION="5", KDE_FULL_SESSION="true",
+                   KWIN_COMPOSE="N")
+        return env
+
+    def command(self) -> list[str]:
+        # A copy, removed when the test ends: after a crash kwin starts itself anew a second
+        # later, out of reach of the test's stop, and the new one, which takes over whatever
+        # window manager it finds, took a later test's X server of the same number.
+        binary = self.work / "kwin_x11"
+        shutil.copyfile(need("kwin_x11"), binary)
+        binary.chmod(0o755)
+        return [str(binary), "--replace"]
+
+    def stop(self) -> None:
+        super().stop()
+        (self.work / "kwin_x11").unlink(missing_ok=True)
+
+
+class Xfwm4(SessionWindowManager):
+    # Xfce's.
+    name = binary = "xfwm4"
+
+    def command(self) -> list[str]:
+        return ["xfwm4", "--replace", "--compositor=off", "--sm-client-disable"]
+
+
+class Marco(SessionWindowManager):
+    # MATE's (it needs mate-settings-daemon-common's schemas).
+    name = binary = "marco"
+
+    def command(self) -> list[str]:
+        return ["marco", "--replace", "--sm-disable", "--no-composite"]
+
+
+class Metacity(SessionWindowManager):
+    name = binary = "metacity"
+
+    def command(self) -> list[str]:
+        return ["metacity", "--replace", "--sm-disable", "--no-composite"]
+
+
+class OpenboxPicom(Openbox):
+    """openbox with picom compositing the screen beside it."""
+
+    name = "openbox-picom"
+    binary = "openbox"
+
+    def __init__(self, work: Path, display: str, margins: Margins = Margins()) -> None:
+        super().__init__(work, display, margins)
+        self.picom: Process | None = None
+
+    def start(self, x: XDisplay) -> WindowManager:
+        super().start(x)
+        self.picom = Process("picom", [need("picom"), "--backend", "xrender", "--config",
+                                       "/dev/null"], self.work, env=self.env())
+        selection = f"_NET_WM_CM_S{x.d.get_default_screen()}"
+
+        def composited(seen):
+            if not self.picom.running():
+                seen(f"picom ended: {self.picom.output()[-400:]!r}")
+                return False
+            owner = getattr(x.d.get_selection_owner(x.atom(selection)), "id", 0)
+            seen(f"{selection} owned by {owner:#x}")
+            return owner != 0
+
+        timing.poll(timing.APPEAR, "picom to take over compositing", composited)
+        return self
+
+    def stop(self) -> None:
+        if self.picom:
+            self.picom.stop()
+        super().stop()
+
+
 class NoWindowManager(WindowManager):
     ewmh = False
     name = "none"
@@ -348,7 +481,10 @@ class TinyWmUnlisted(TinyWm):
 WINDOW_MANAGERS: dict[str, type[WindowManager]] = {
     cls.name: cls
     for cls in (Openbox, Dwm, Herbstluftwm, Fluxbox, I3, Icewm, Twm, Bspwm, Evilwm, Spectrwm,
-                NoWindowManager)
+                Mutter, KWinX11, Xfwm4, Marco, Metacity, OpenboxPicom, NoWindowManager)
 }
+#: The desktops' own window managers, which also take the checks of a full desktop: minimising
+#: with other windows open, maximising, a slow drag on the border.
+DESKTOPS = (Mutter.name, KWinX11.name, Xfwm4.name, Marco.name, Metacity.name, OpenboxPicom.name)
 #: And the test's own, for the tests that name them.
 ALL_WINDOW_MANAGERS = {**WINDOW_MANAGERS, TinyWm.name: TinyWm, TinyWmUnlisted.name: TinyWmUnlisted}

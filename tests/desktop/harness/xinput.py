@@ -4,6 +4,7 @@
 from __future__ import annotations
 
 import os
+import time
 
 from .geometry import Point, Rect
 from .processes import need, run
@@ -31,10 +32,14 @@ class Input:
     def click_rect(self, r: Rect) -> None:
         self.click(r.centre)
 
-    def drag(self, start: Point, *path: Point) -> None:
+    def drag(self, start: Point, *path: Point, rest: float = 0) -> None:
+        """Pressed at start, moved along the path, and held still there for `rest` seconds (as a
+        hand that pauses before letting go) before the release."""
         self.xdotool("mousemove", start.x, start.y, "mousedown", 1)
         for p in path:
             self.xdotool("mousemove", p.x, p.y)
+        if rest:
+            time.sleep(rest)
         self.xdotool("mouseup", 1)
 
     def key(self, *keys: str) -> None:
