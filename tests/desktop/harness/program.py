@@ -1,12 +1,13 @@
 # SPDX-License-Identifier: MIT
 # The real program under test: started with an environment that keeps nothing of the caller's
-# desktop (scaling, platform, style, session bus) that could change what it shows.
+# desktop (scaling, platform, style, session bus) that could change what it shows; it joins the
+# test's own session bus instead.
 from __future__ import annotations
 
 import os
 from pathlib import Path
 
-from . import timing
+from . import bus, timing
 from .processes import Process
 
 # What the caller's desktop may have set that changes how the program looks or where it goes.
@@ -41,6 +42,7 @@ def environment(work: Path, display: str | None, extra: dict[str, str] | None = 
         XDG_CONFIG_HOME=str(work / "config"),
         XDG_CACHE_HOME=str(work / "cache"),
         XDG_DATA_HOME=str(work / "data"),
+        DBUS_SESSION_BUS_ADDRESS=bus.address(work),
     )
     if display is not None:
         env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
