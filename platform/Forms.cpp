@@ -109,6 +109,9 @@ void TForm::ScaleToScreen() {
 
 void TForm::Loaded() {
     TControl::Loaded();
+    // The window's own font is the one its menu bar and menus are drawn in. A description that
+    // names the default font changes nothing while it loads, so it is put on the window here.
+    ws::fontChanged(*this);
     // The focus chain follows each container's tab order, depth first, as the layouts number it.
     std::vector<TControl*> chain;
     std::function<void(const TControl*)> walk = [&](const TControl* parent) {
