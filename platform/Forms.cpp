@@ -107,11 +107,18 @@ void TForm::ScaleToScreen() {
         ChangeScale(textHeight, 13);
 }
 
+// The description's values are put on the window at once; its controls take theirs when their
+// widgets are made, at its first show.
 void TForm::Loaded() {
     TControl::Loaded();
-    // The window's own font is the one its menu bar and menus are drawn in. A description that
-    // names the default font changes nothing while it loads, so it is put on the window here.
+    ws::captionChanged(*this);
+    // The window's font is the one its menu bar and menus are drawn in.
     ws::fontChanged(*this);
+    ws::appearanceChanged(*this);
+    ws::formFrameChanged(*this, false);
+}
+
+void TForm::widgetsCreated() {
     // The focus chain follows each container's tab order, depth first, as the layouts number it.
     std::vector<TControl*> chain;
     std::function<void(const TControl*)> walk = [&](const TControl* parent) {
@@ -165,7 +172,9 @@ void TForm::SetWindowState(TWindowState state) {
 // a handler that sets both (the countdown's switch to its full-screen look) changes the window
 // on the screen once, not once per property.
 void TForm::frameChanged() {
-    if (Loading() || !ws::formOnScreen(*this)) {
+    if (Loading())
+        return;
+    if (!ws::formOnScreen(*this)) {
         ws::formFrameChanged(*this, false);
         return;
     }
@@ -176,6 +185,7 @@ void TForm::Show() {
     ws::noticeWindowLoss(*this);
     if (!shownOnce_) {
         shownOnce_ = true;
+        CreateWidgets();
         if (position_ == poScreenCenter)
             ws::centreForm(*this);
     }

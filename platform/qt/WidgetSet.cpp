@@ -129,10 +129,6 @@ void ws::focusWindowItself(TControl& control) {
         window->setFocus(Qt::OtherFocusReason);
 }
 
-bool ws::onScreen(const TControl& control) {
-    return widgetOf(&control)->isVisible();
-}
-
 void ws::appearanceChanged(TControl& control) {
     widgetOf(&control)->update();
 }

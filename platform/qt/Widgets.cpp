@@ -141,11 +141,6 @@ QSize LabelWidget::measure() const {
     return {s.width(), fm.height()};
 }
 
-void LabelWidget::showEvent(QShowEvent*) {
-    // A label left unmeasured while it was off the screen takes its size before it is drawn.
-    owner_->Width();
-}
-
 void LabelWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const TControl* parent = owner_->Parent();
