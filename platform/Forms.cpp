@@ -112,8 +112,11 @@ void TForm::ScaleToScreen() {
 void TForm::Loaded() {
     TControl::Loaded();
     ws::captionChanged(*this);
-    // The window's font is the one its menu bar and menus are drawn in.
+    // The window's font is the one its menu bar and menus are drawn in: it is set before the
+    // menu bar is made and measured, so that no other face is loaded for it.
     ws::fontChanged(*this);
+    if (menu_)
+        ws::menuChanged(*this);
     ws::appearanceChanged(*this);
     ws::formFrameChanged(*this, false);
 }
@@ -154,6 +157,8 @@ void TForm::sizeChanged() {
 
 void TForm::SetMenu(TMainMenu* menu) {
     menu_ = menu;
+    if (Loading())
+        return;
     ws::menuChanged(*this);
     sizeChanged();
 }
