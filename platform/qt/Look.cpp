@@ -105,6 +105,18 @@ void installFontSubstitutes() {
         drawnFaces()[designed] = installed;
 }
 
+// Filled one pixel wide: the raster engine fills a rectangle for a fraction of what it spends
+// on a line.
+QRect drawEdge(QPainter& p, QRect r, const QColor& topLeft, const QColor& bottomRight) {
+    if (r.width() <= 1 || r.height() <= 1)
+        return r;
+    p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), topLeft);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), topLeft);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+    return r.adjusted(1, 1, -1, -1);
+}
+
 QRect drawBevel(QPainter& p, QRect r, TBevelCut cut, int width) {
     if (cut == bvNone || width <= 0)
         return r;
@@ -113,15 +125,8 @@ QRect drawBevel(QPainter& p, QRect r, TBevelCut cut, int width) {
     const QColor dark = pal.color(QPalette::Dark);
     const QColor topLeft = cut == bvRaised ? light : dark;
     const QColor bottomRight = cut == bvRaised ? dark : light;
-    for (int i = 0; i < width && r.width() > 1 && r.height() > 1; ++i) {
-        p.setPen(topLeft);
-        p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
-        p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
-        p.setPen(bottomRight);
-        p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        r.adjust(1, 1, -1, -1);
-    }
+    for (int i = 0; i < width && r.width() > 1 && r.height() > 1; ++i)
+        r = drawEdge(p, r, topLeft, bottomRight);
     return r;
 }
 
