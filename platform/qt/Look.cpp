@@ -30,9 +30,8 @@ QString toQt(const std::string& s) {
 }
 
 // The window carries the program's one icon, 32 px with 256 colours: every size on a window goes
-// to the X server as raw pixels at start (all six sizes were 358 KB, the most the program wrote
-// before its first paint), while task bars and menus take the larger sizes from the installed
-// hicolor icons, and window managers scale this one for the title bar.
+// to the X server as raw pixels at start, while task bars and menus take the larger sizes from
+// the installed hicolor icons, and window managers scale this one for the title bar.
 QIcon applicationIcon() {
     return QIcon(QStringLiteral(":/mendora/icon.png"));
 }
@@ -90,8 +89,8 @@ void installFontSubstitutes() {
     // substitutions before it reaches the substitute, once for each face.
     //
     // The stand-in is looked up in the installed families, which Qt lists once at its first font
-    // anyway; hasFamily would also run each name through fontconfig's substitution rules (about
-    // 1 M instructions here), looking for an alias that these real faces do not need.
+    // anyway; hasFamily would also run each name through fontconfig's substitution rules,
+    // looking for an alias that these real faces do not need.
     const QStringList families = QFontDatabase::families();
     QString installed;
     for (const char* candidate : {"Liberation Sans", "Arimo", "DejaVu Sans"})
