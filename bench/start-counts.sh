@@ -3,7 +3,7 @@
 # Counts, under valgrind's callgrind, the instructions a program runs from exec until it idles
 # with its window up, and what it asks of fontconfig meanwhile: counts that do not vary with the
 # machine's load, unlike times. Runs on a private Xvfb (no window manager: the counts are the
-# program's own).
+# program's own), with a session bus of its own (without one, libdbus would start dbus-launch).
 # Usage: bash bench/start-counts.sh PROGRAM "WINDOW TITLE"
 #   e.g. bash bench/start-counts.sh build/app/mendora "Mendora 1.0"
 set -euo pipefail
@@ -27,9 +27,18 @@ mkdir -p "$work/home" "$work/run"
 chmod 700 "$work/run"
 env -i DISPLAY="$display" HOME="$work/home" XDG_RUNTIME_DIR="$work/run" PATH="$PATH" \
     LANG=C.UTF-8 QT_QPA_PLATFORM=xcb \
+    dbus-run-session -- \
     valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$program" \
     >"$work/program.log" 2>&1 &
-pid=$!
+session=$!
+# The measured program is valgrind's process, a child of the session's.
+pid=""
+for _ in $(seq 200); do
+    pid=$(pgrep -P "$session" -f callgrind || true)
+    [ -n "$pid" ] && break
+    sleep 0.05
+done
+[ -n "$pid" ] || { echo "$0: the program did not start" >&2; cat "$work/program.log" >&2; exit 1; }
 DISPLAY=$display timeout 120 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" \
     >/dev/null
 # Idle: no CPU time used for a second. Callgrind writes its counts when the program is ended by
@@ -42,7 +51,7 @@ while [ "$still" -lt 10 ]; do
     if [ "$now" = "$last" ]; then still=$((still + 1)); else still=0 last=$now; fi
 done
 kill -TERM "$pid"
-wait "$pid" 2>/dev/null || true
+wait "$session" 2>/dev/null || true
 
 # The call records name each function once by number; a call from outside libfontconfig into it
 # is an entry, and the cost on the line after it is everything that call did inside.

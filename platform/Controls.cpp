@@ -33,6 +33,24 @@ void TControl::setWidget(std::unique_ptr<ws::Widget, ws::WidgetDeleter> widget) 
     widget_ = std::move(widget);
 }
 
+void TControl::CreateWidgets() {
+    if (widgetsMade_)
+        return;
+    widgetsMade_ = true;
+    if (!widget_) {
+        widget_ = makeWidget();
+        if (widget_) {
+            ws::parentChanged(*this);
+            ws::fontChanged(*this);
+            ws::captionChanged(*this);
+            ws::appearanceChanged(*this);
+        }
+    }
+    for (TControl* child : children_)
+        child->CreateWidgets();
+    widgetsCreated();
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
     storeBounds(left, top, width, height);
 }
@@ -42,13 +60,13 @@ void TControl::storeBounds(int left, int top, int width, int height) {
     top_ = top;
     width_ = width;
     height_ = height;
-    if (widget_)
+    if (showsChanges())
         ws::boundsChanged(*this);
 }
 
 void TControl::SetVisible(bool visible) {
     visible_ = visible;
-    if (!widget_)
+    if (!showsChanges())
         return;
     // The toolkit would pass the focus on to the next control in the chain; the window keeps it.
     if (!visible)
@@ -58,17 +76,17 @@ void TControl::SetVisible(bool visible) {
 
 void TControl::SetColor(TColor color) {
     color_ = color;
-    if (widget_)
+    if (showsChanges())
         ws::appearanceChanged(*this);
     // Labels are drawn in their parent's colour, so they change with it.
     for (TControl* child : children_)
-        if (child->widget_)
+        if (child->showsChanges())
             ws::appearanceChanged(*child);
 }
 
 void TControl::SetCaption(const std::string& caption) {
     caption_ = caption;
-    if (widget_)
+    if (showsChanges())
         ws::captionChanged(*this);
 }
 
@@ -76,7 +94,7 @@ void TControl::SetParent(TControl* parent) {
     parent_ = parent;
     parent->children_.push_back(this);
     font_.Assign(parent->font_);
-    if (widget_)
+    if (showsChanges())
         ws::parentChanged(*this);
 }
 
@@ -85,7 +103,7 @@ void TControl::SetParentComponent(TComponent* parent) {
 }
 
 void TControl::fontChanged() {
-    if (widget_)
+    if (showsChanges())
         ws::fontChanged(*this);
     passFontOn();
 }

@@ -63,14 +63,8 @@ public:
 
     int Left() const { return left_; }
     int Top() const { return top_; }
-    int Width() const {
-        resolveSize();
-        return width_;
-    }
-    int Height() const {
-        resolveSize();
-        return height_;
-    }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
     void SetTop(int v) { SetBounds(left_, v, width_, height_); }
     void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
@@ -110,8 +104,13 @@ public:
     bool ReadProperty(const Property& property, PropertyReader& reader) override;
     void SetParentComponent(TComponent* parent) override;
 
-    // The backend's widget; null for a component without one.
+    // The backend's widget; null for a component without one, and for a control until its
+    // window is first shown.
     ws::Widget* Widget() const { return widget_.get(); }
+    // Makes the widgets of this control and of those inside it that have none yet, each with
+    // every property stored so far. A window's first show does it: the windows hidden from
+    // start-up cost nothing on the screen until then.
+    void CreateWidgets();
 
 protected:
     TControl();
@@ -121,8 +120,13 @@ protected:
     virtual void fontChanged();
     // Bounds stored by a subclass (a label sizing itself to its text) are shown through this.
     void storeBounds(int left, int top, int width, int height);
-    // A control sized by its content may leave measuring it until its size is asked for.
-    virtual void resolveSize() const {}
+    // The widget this control is shown by, made when its window is first shown.
+    virtual std::unique_ptr<ws::Widget, ws::WidgetDeleter> makeWidget() { return nullptr; }
+    // Called once the widgets inside this control are made.
+    virtual void widgetsCreated() {}
+    // Whether a change is to be shown now: the control has its widget and is not loading (a
+    // description's values are put on the widget once, when it is made or at Loaded).
+    bool showsChanges() const { return widget_ && !Loading(); }
 
     // The children's fonts follow this control's, except where they set their own.
     void passFontOn();
@@ -130,6 +134,7 @@ protected:
 
 private:
     std::unique_ptr<ws::Widget, ws::WidgetDeleter> widget_;
+    bool widgetsMade_ = false;
     TControl* parent_ = nullptr;
     std::vector<TControl*> children_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;

@@ -17,12 +17,23 @@
 #include "Properties.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <map>
 #include <set>
 
 namespace {
+
+// The syntax is ASCII whatever the locale says of other bytes, and these are asked of every
+// character of every description at start.
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isNameChar(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.';
+}
 
 struct Node {
     std::string name;
@@ -58,7 +69,7 @@ private:
             if (c == '\n') {
                 ++line_;
                 ++pos_;
-            } else if (std::isspace(static_cast<unsigned char>(c))) {
+            } else if (isSpace(c)) {
                 ++pos_;
             } else if (c == '#') {
                 while (pos_ < text_.size() && text_[pos_] != '\n')
@@ -77,7 +88,7 @@ private:
 
     std::string word() const {
         size_t end = pos_;
-        while (end < text_.size() && !std::isspace(static_cast<unsigned char>(text_[end])))
+        while (end < text_.size() && !isSpace(text_[end]))
             ++end;
         return text_.substr(pos_, end - pos_);
     }
@@ -85,8 +96,7 @@ private:
     std::string identifier() {
         skipSpaces();
         const size_t start = pos_;
-        while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) ||
-                                       text_[pos_] == '_' || text_[pos_] == '.'))
+        while (pos_ < text_.size() && isNameChar(text_[pos_]))
             ++pos_;
         if (start == pos_)
             fail(line_, word(), "expected a name at");
@@ -186,12 +196,12 @@ private:
                 expect(']');
                 break;
             }
-        } else if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
+        } else if (c == '-' || isDigit(c)) {
             v.kind = Value::Integer;
             const size_t start = pos_;
             if (c == '-')
                 ++pos_;
-            while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_])))
+            while (pos_ < text_.size() && isDigit(text_[pos_]))
                 ++pos_;
             const std::string digits = text_.substr(start, pos_ - start);
             if (digits == "-")

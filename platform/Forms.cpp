@@ -107,8 +107,21 @@ void TForm::ScaleToScreen() {
         ChangeScale(textHeight, 13);
 }
 
+// The description's values are put on the window at once; its controls take theirs when their
+// widgets are made, at its first show.
 void TForm::Loaded() {
     TControl::Loaded();
+    ws::captionChanged(*this);
+    // The window's font is the one its menu bar and menus are drawn in: it is set before the
+    // menu bar is made and measured, so that no other face is loaded for it.
+    ws::fontChanged(*this);
+    if (menu_)
+        ws::menuChanged(*this);
+    ws::appearanceChanged(*this);
+    ws::formFrameChanged(*this, false);
+}
+
+void TForm::widgetsCreated() {
     // The focus chain follows each container's tab order, depth first, as the layouts number it.
     std::vector<TControl*> chain;
     std::function<void(const TControl*)> walk = [&](const TControl* parent) {
@@ -144,6 +157,8 @@ void TForm::sizeChanged() {
 
 void TForm::SetMenu(TMainMenu* menu) {
     menu_ = menu;
+    if (Loading())
+        return;
     ws::menuChanged(*this);
     sizeChanged();
 }
@@ -162,7 +177,9 @@ void TForm::SetWindowState(TWindowState state) {
 // a handler that sets both (the countdown's switch to its full-screen look) changes the window
 // on the screen once, not once per property.
 void TForm::frameChanged() {
-    if (Loading() || !ws::formOnScreen(*this)) {
+    if (Loading())
+        return;
+    if (!ws::formOnScreen(*this)) {
         ws::formFrameChanged(*this, false);
         return;
     }
@@ -173,6 +190,7 @@ void TForm::Show() {
     ws::noticeWindowLoss(*this);
     if (!shownOnce_) {
         shownOnce_ = true;
+        CreateWidgets();
         if (position_ == poScreenCenter)
             ws::centreForm(*this);
     }

@@ -71,6 +71,7 @@ public:
     void DestroyedByOthers();
 
 private:
+    void widgetsCreated() override;
     void sizeChanged();
     void frameChanged();
     void minimiseOthers();

@@ -7,8 +7,8 @@
 
 // --- TPanel -----------------------------------------------------------------------------------
 
-TPanel::TPanel() {
-    setWidget(ws::createPanel(*this));
+ws::WidgetPtr TPanel::makeWidget() {
+    return ws::createPanel(*this);
 }
 
 void TPanel::SetBevelOuter(TBevelCut cut) {
@@ -32,7 +32,8 @@ void TPanel::SetBorderStyle(TFormBorderStyle style) {
 }
 
 void TPanel::changed() {
-    ws::appearanceChanged(*this);
+    if (showsChanges())
+        ws::appearanceChanged(*this);
 }
 
 bool TPanel::ReadProperty(const Property& p, PropertyReader& r) {
@@ -58,8 +59,8 @@ bool TPanel::ChildClassAllowed(const std::string& className) const {
 
 // --- TLabel -----------------------------------------------------------------------------------
 
-TLabel::TLabel() {
-    setWidget(ws::createLabel(*this));
+ws::WidgetPtr TLabel::makeWidget() {
+    return ws::createLabel(*this);
 }
 
 void TLabel::SetCaption(const std::string& caption) {
@@ -68,12 +69,12 @@ void TLabel::SetCaption(const std::string& caption) {
 }
 
 void TLabel::SetBounds(int left, int top, int width, int height) {
-    holdingMeasure([&] { TControl::SetBounds(left, top, width, height); });
+    TControl::SetBounds(left, top, width, height);
     autoSize();
 }
 
 void TLabel::ChangeScale(int multiplier, int divisor) {
-    holdingMeasure([&] { TControl::ChangeScale(multiplier, divisor); });
+    TControl::ChangeScale(multiplier, divisor);
     autoSize();
 }
 
@@ -82,44 +83,26 @@ void TLabel::fontChanged() {
     autoSize();
 }
 
-void TLabel::SetParent(TControl* parent) {
-    holdingMeasure([&] { TControl::SetParent(parent); });
-    autoSize();
-}
-
 // Left and top stay; width and height are the text's. Measuring the text loads its font, the
-// most a window costs to build: five of the six windows are hidden from start-up on, and their
-// labels are measured when they are shown, or when their size is asked for before that.
+// most a window costs to build, so a label is measured first when its window is first shown
+// (widgetsCreated), and at every change of its text or font from then on.
 void TLabel::autoSize() {
-    stale_ = true;
-    if (!holding_ && ws::onScreen(*this))
+    if (showsChanges())
         measure();
 }
 
+void TLabel::widgetsCreated() {
+    measure();
+}
+
 void TLabel::measure() {
-    stale_ = false;
     const ws::Size size = ws::measureText(*this);
     storeBounds(Left(), Top(), size.width, size.height);
     ws::appearanceChanged(*this);
 }
 
-// The backend reads the bounds it is to show back through Width and Height; that is no reason to
-// measure the text, which each of these changes is followed by anyway.
-void TLabel::holdingMeasure(const std::function<void()>& change) {
-    const bool holding = holding_;
-    holding_ = true;
-    change();
-    holding_ = holding;
-}
-
-void TLabel::resolveSize() const {
-    // Measuring later changes nothing a caller could tell from measuring at once.
-    if (stale_ && !holding_)
-        const_cast<TLabel*>(this)->measure();
-}
-
 // --- TButton ----------------------------------------------------------------------------------
 
-TButton::TButton() {
-    setWidget(ws::createButton(*this));
+ws::WidgetPtr TButton::makeWidget() {
+    return ws::createButton(*this);
 }

@@ -6,8 +6,6 @@
 
 class TPanel : public TControl {
 public:
-    TPanel();
-
     TBevelCut BevelOuter() const { return bevelOuter_; }
     void SetBevelOuter(TBevelCut cut);
     TBevelCut BevelInner() const { return bevelInner_; }
@@ -22,6 +20,9 @@ public:
     bool ChildClassAllowed(const std::string& className) const override;
     bool TakesArrowFocus() const override { return true; }
 
+protected:
+    std::unique_ptr<ws::Widget, ws::WidgetDeleter> makeWidget() override;
+
 private:
     void changed();
 
@@ -32,31 +33,27 @@ private:
 };
 
 // One line of text sized to fit it, left and top edges fixed; "&" marks an access letter.
+// Until its window is first shown, its width and height are the description's.
 class TLabel : public TControl {
 public:
-    TLabel();
-
     void SetCaption(const std::string& caption) override;
     void SetBounds(int left, int top, int width, int height) override;
     void ChangeScale(int multiplier, int divisor) override;
 
 protected:
+    std::unique_ptr<ws::Widget, ws::WidgetDeleter> makeWidget() override;
+    void widgetsCreated() override;
     void fontChanged() override;
-    void SetParent(TControl* parent) override;
-    void resolveSize() const override;
 
 private:
     void autoSize();
     void measure();
-    // Runs a change of the base class, which shows the stored bounds through the backend.
-    void holdingMeasure(const std::function<void()>& change);
-
-    bool stale_ = true;    // the size is not yet the text's
-    bool holding_ = false; // inside a change of the base class
 };
 
 class TButton : public TControl {
 public:
-    TButton();
     bool TakesArrowFocus() const override { return true; }
+
+protected:
+    std::unique_ptr<ws::Widget, ws::WidgetDeleter> makeWidget() override;
 };

@@ -56,8 +56,6 @@ WidgetPtr createButton(TButton& button);
 void parentChanged(TControl& control);
 void boundsChanged(TControl& control);
 void visibilityChanged(TControl& control);
-// Whether the control is on the screen: shown, in a window that is shown.
-bool onScreen(const TControl& control);
 // Colour, caption, bevels: the control is drawn anew.
 void appearanceChanged(TControl& control);
 void fontChanged(TControl& control);

@@ -13,6 +13,7 @@
 #include "Unit5.h"
 #include "Unit6.h"
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTest>
@@ -280,6 +281,19 @@ private slots:
         auto* bar = static_cast<FormWidget*>(fixture::window(Form1))->menuBar();
         QCOMPARE(bar->actions().size(), 1);
         QCOMPARE(bar->actions().first()->text(), QString("&File"));
+    }
+
+    // The menus are drawn in the face of the window they belong to, not in the desktop's
+    // default, which on a system without DejaVu is a monospace one.
+    void menusInTheWindowFace() {
+        auto* bar = static_cast<FormWidget*>(fixture::window(Form1))->menuBar();
+        QMenu* file = Form1->File1->Widget()->menu;
+        for (const QWidget* w :
+             {static_cast<const QWidget*>(bar), static_cast<const QWidget*>(file)}) {
+            QCOMPARE(QFontInfo(w->font()).family(), QString("Liberation Sans"));
+            QCOMPARE(w->font().pixelSize(), Form1->Font()->Height());
+            QCOMPARE(w->font().bold(), false);
+        }
     }
 };
 

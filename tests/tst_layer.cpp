@@ -412,6 +412,9 @@ private slots:
     void labelSizedToItsText() {
         loadProbe();
         TLabel* l = probe->Label1;
+        // Measured when its window is first shown, and at every change from then on.
+        QCOMPARE(l->Width(), 0);
+        probe->Show();
         const int helloWidth = l->Width();
         QVERIFY(helloWidth > 10);
         l->SetCaption("Hello, a much longer line");
@@ -440,6 +443,7 @@ private slots:
 
     void ampersandIsAnAccessLetter() {
         loadProbe();
+        probe->Show();
         TLabel* l = probe->Label1;
         l->SetCaption("File");
         const int plain = l->Width();

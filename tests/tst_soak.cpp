@@ -79,16 +79,18 @@ class SoakTest : public QObject {
 
     Holdings measure() const {
         Holdings h;
-        h.timers = clock.running();
-        h.allWidgets = QApplication::allWidgets().size();
-        h.topLevels = QApplication::topLevelWidgets().size();
-        h.applicationObjects = qApp->findChildren<QObject*>().size();
-        h.activationOrder = Application->ActivationOrder().size();
+        // The windows never shown make their widgets when first looked at, so they are
+        // looked at before the whole application is counted.
         const TForm* forms[] = {Form1, Form2, Form3, Form4, Form5, Form6};
         for (size_t i = 0; i < 6; ++i) {
             h.objects[i] = fixture::window(forms[i])->findChildren<QObject*>().size();
             h.widgets[i] = fixture::window(forms[i])->findChildren<QWidget*>().size();
         }
+        h.timers = clock.running();
+        h.allWidgets = QApplication::allWidgets().size();
+        h.topLevels = QApplication::topLevelWidgets().size();
+        h.applicationObjects = qApp->findChildren<QObject*>().size();
+        h.activationOrder = Application->ActivationOrder().size();
 #if MENDORA_HEAP_MEASURABLE
         h.heapInUse = static_cast<long long>(mallinfo2().uordblks);
 #endif

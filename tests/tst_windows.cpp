@@ -120,6 +120,28 @@ private slots:
         QCOMPARE(Form6->Panel1->Color(), clYellow);
     }
 
+    // What changes on a window before it was ever shown is there at its first show, as it would
+    // be on a window that had been shown before: the text, its measured size, a font, a hidden
+    // button.
+    void changesBeforeTheFirstShowAreShown() {
+        const std::string longer = "Press OK, and a good deal more than that.";
+        Form6->Label3->SetCaption(longer);
+        Form6->Label1->Font()->SetSize(15);
+        Form6->Button2->SetVisible(false);
+        openFromMain(Opened::Coding);
+        QWidget* label = fixture::widget(Form6->Label3);
+        const QRect bounds(Form6->Label3->Left(), Form6->Label3->Top(), Form6->Label3->Width(),
+                           Form6->Label3->Height());
+        QCOMPARE(label->geometry(), bounds);
+        QCOMPARE(bounds.width(),
+                 QFontMetrics(label->font()).horizontalAdvance(QString::fromStdString(longer)));
+        QCOMPARE(fixture::widget(Form6->Label1)->font().pixelSize(), 20);
+        QCOMPARE(Form6->Label1->Height(),
+                 QFontMetrics(fixture::widget(Form6->Label1)->font()).height());
+        QVERIFY(!fixture::widget(Form6->Button2)->isVisible());
+        QVERIFY(fixture::widget(Form6->Button1)->isVisible());
+    }
+
     // Centred on its first show only; after that a window comes back where it was left.
     void centredOnFirstShowOnly_data() { addWindowRows(); }
     void centredOnFirstShowOnly() {

@@ -142,6 +142,20 @@ Desktop::Desktop(int width, int height) {
         throw std::runtime_error("Xvfb did not start (see " + log("xvfb") + ")");
     display_ = ":" + number;
 
+    // A session bus of the desktop's own, as a desktop session has one: a program that finds
+    // none has libdbus start dbus-launch for it, which is timed with the program and outlives
+    // it. The programs taking turns here share it, as they would share a session's.
+    bus_ = std::make_unique<Program>(
+        std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                 "--address=unix:path=" + busPath()},
+        std::vector<std::string>{"PATH=" + searchPath(), "HOME=" + dir_ + "/home"}, log("dbus"));
+    const long long busDeadline = nowUs() + 20000000;
+    while (!fs::exists(busPath())) {
+        if (nowUs() > busDeadline || !bus_->running())
+            throw std::runtime_error("dbus-daemon did not start (see " + log("dbus") + ")");
+        usleep(10000);
+    }
+
     wm_ = std::make_unique<Program>(
         std::vector<std::string>{"openbox", "--config-file", dir_ + "/rc.xml"}, environment(),
         log("openbox"));
@@ -161,6 +175,7 @@ Desktop::Desktop(int width, int height) {
 
 Desktop::~Desktop() {
     wm_.reset();
+    bus_.reset();
     xvfb_.reset();
     std::error_code ignored;
     if (!std::getenv("MENDORA_BENCH_KEEP"))
@@ -168,5 +183,7 @@ Desktop::~Desktop() {
 }
 
 std::vector<std::string> Desktop::environment() const {
-    return cleanEnvironment(display_, dir_ + "/home", dir_ + "/run");
+    std::vector<std::string> env = cleanEnvironment(display_, dir_ + "/home", dir_ + "/run");
+    env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + busPath());
+    return env;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A private X server (Xvfb) with openbox on it, for one measurement or a series of them.
+// A private X server (Xvfb) with openbox and a session bus of its own, for one measurement or a
+// series of them.
 #pragma once
 
 #include "Program.h"
@@ -28,8 +29,11 @@ public:
     std::string log(const std::string& name) const { return dir_ + "/" + name + ".log"; }
 
 private:
+    std::string busPath() const { return dir_ + "/bus"; }
+
     std::string dir_;
     std::string display_;
     std::unique_ptr<Program> xvfb_;
+    std::unique_ptr<Program> bus_;
     std::unique_ptr<Program> wm_;
 };

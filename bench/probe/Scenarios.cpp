@@ -324,32 +324,48 @@ void idleFigures(Observer& screen, Program& program, int seconds, const std::str
     out[prefix + "cpu"] = static_cast<double>(b.cpuNs - a.cpuNs) / 1e6 * perMinute;
 }
 
-// Opens the other five windows from Mendora's main window, as a user would.
-void openAll(Observer& screen, Window main) {
+// Opens the other five windows from Mendora's main window, as a user would, and times each
+// first show: the release of the button or the command key until the window is painted.
+void openAll(Observer& screen, Window main, Figures& out) {
     const int bar = menuBarHeight(screen, main);
     const struct {
         int buttonY;
         const char* key;
         const char* title;
-    } steps[] = {{kHealingButtonY, nullptr, "Healing..."},
-                 {kPastButtonY, nullptr, "Past healing..."},
-                 {kCodingButtonY, nullptr, "Coding..."},
-                 {0, "a", "About..."},
-                 {0, "h", "Help..."}};
+        const char* figure;
+    } steps[] = {{kHealingButtonY, nullptr, "Healing...", "open_healing"},
+                 {kPastButtonY, nullptr, "Past healing...", "open_past"},
+                 {kCodingButtonY, nullptr, "Coding...", "open_coding"},
+                 {0, "a", "About...", "open_about"},
+                 {0, "h", "Help...", "open_help"}};
     for (const auto& step : steps) {
         // The window shown last activates itself once it is up; only then can the main window
         // take over.
         screen.settle(300, 5000);
         if (!screen.activate(main))
             need(screen, 0, "the main window's activation");
+        long long startUs = 0;
         if (step.key) {
             screen.key("f", "Alt_L");
             screen.settle(100, 2000);
+            screen.record();
+            startUs = nowUs();
             screen.key(step.key);
         } else {
-            clickAt(screen, main, kMainButtonX, bar + step.buttonY);
+            const Rect g = screen.geometry(main);
+            screen.pointerTo(g.x + kMainButtonX, g.y + bar + step.buttonY);
+            screen.settle(150, 2000);
+            screen.press();
+            screen.settle(150, 2000);
+            screen.record();
+            startUs = screen.release();
         }
         need(screen, screen.waitClient(step.title, kAppearMs), step.title);
+        screen.settle(kQuietMs, 10000);
+        screen.stopRecording();
+        const int shown = firstSettledFrame(screen);
+        if (shown >= 0)
+            out[step.figure] = ms(screen.frames()[static_cast<size_t>(shown)].drawnUs - startUs);
     }
     screen.settle(300, 5000);
 }
@@ -371,7 +387,7 @@ Figures measureLong(const Subject& who, const std::string& kind, bool mendora,
     }
     Window countdown = main;
     if (mendora && kind == "all") {
-        openAll(screen, main);
+        openAll(screen, main, out);
         idleFigures(screen, program, durations.idleSeconds, "idle_", out);
         // The past healing first: three seconds full-screen, then it counts on hidden.
         const Window past = need(screen, screen.findClient("Past healing..."), "Past healing...");
@@ -381,6 +397,9 @@ Figures measureLong(const Subject& who, const std::string& kind, bool mendora,
         const Window full = screen.findClient("Past healing...");
         if (!screen.waitGone(full ? full : past, 10000))
             throw std::runtime_error("the past healing did not end");
+        // Its timer runs on, hidden, by design: the idle from here is that of a program with a
+        // one-second timer.
+        idleFigures(screen, program, durations.idleSeconds, "after_", out);
         screen.settle(300, 5000);
         countdown = need(screen, screen.findClient("Healing..."), "Healing...");
         need(screen, screen.activate(countdown) ? countdown : 0, "the healing window's activation");

@@ -37,6 +37,8 @@ Figures measureSwitch(Desktop& desktop, Observer& screen, const Subject& who, bo
 // A program's own long run on a desktop of its own:
 //   "idle":     the first window, idle;
 //   "countdown": idle, then a healing (or the reference's countdown) on screen, tick by tick;
-//   "all":      Mendora with all six windows open, idle, then both countdowns running.
+//   "all":      Mendora opening the five other windows (each first show timed), idle with all
+//               six open, idle again once the past healing has ended (its timer runs on), then
+//               both countdowns running.
 Figures measureLong(const Subject& who, const std::string& kind, bool mendora,
                     const Durations& durations);

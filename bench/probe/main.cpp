@@ -121,6 +121,28 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The value below which a share `q` of the values lies (linear between neighbours).
+double quantile(std::vector<double> v, double q) {
+    if (v.empty())
+        return std::nan("");
+    std::sort(v.begin(), v.end());
+    const double at = q * static_cast<double>(v.size() - 1);
+    const size_t lo = static_cast<size_t>(at);
+    const size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
+}
+
+// Mendora's figure over each reference's, run by run: the two ran in the same minute of the
+// machine, so the ratio of one run is fair where the ratio of two medians mixes minutes.
+void addRatios(Series& s, const std::string& part, const Figures& m, const std::string& ref,
+               const Figures& r) {
+    for (const auto& [name, value] : m) {
+        const auto other = r.find(name);
+        if (other != r.end() && other->second > 0)
+            s[part + "_ratio"][ref][name].push_back(value / other->second);
+    }
+}
+
 struct LongJob {
     Subject who;
     std::string kind;
@@ -228,6 +250,26 @@ public:
         const auto f = w->second.find(figure);
         return f == w->second.end() ? std::nan("") : median(f->second);
     }
+    const std::vector<double>* values(const std::string& part, const std::string& who,
+                                      const std::string& figure) const {
+        const auto p = s_.find(part);
+        if (p == s_.end() || !p->second.count(who) || !p->second.at(who).count(figure))
+            return nullptr;
+        return &p->second.at(who).at(figure);
+    }
+    // The middle half of a figure's runs, "a–b".
+    std::string quartiles(const std::string& part, const std::string& who,
+                          const std::string& figure, int decimals = 2) const {
+        const std::vector<double>* v = values(part, who, figure);
+        if (!v || v->empty())
+            return "–";
+        return fmt(quantile(*v, 0.25), decimals) + "–" + fmt(quantile(*v, 0.75), decimals);
+    }
+    double highest(const std::string& part, const std::string& who,
+                   const std::string& figure) const {
+        const std::vector<double>* v = values(part, who, figure);
+        return v && !v->empty() ? *std::max_element(v->begin(), v->end()) : std::nan("");
+    }
     // The smallest and the largest value of some figures over all runs, "a to b".
     std::string range(const std::string& part, const std::string& who,
                       const std::vector<std::string>& figures) const {
@@ -258,21 +300,28 @@ private:
     const Series& s_;
 };
 
-void print(const Series& s, const Options& o) {
+// Prints the tables and the targets; returns the number of runs that failed.
+size_t print(const Series& s, const Options& o) {
     const Table t(s);
     utsname u{};
     uname(&u);
     std::printf("Machine: %s, %ld CPUs, Linux %s; Xvfb 1280x1024x24 with openbox; Qt %s.\n",
                 cpuName().c_str(), sysconf(_SC_NPROCESSORS_ONLN), u.release, MENDORA_BENCH_QT);
     std::printf("Medians. Start-up and the switch: %d runs on one X server, Mendora and the "
-                "references in turn in every run. Ticks and idle: %d runs, an X server each, %d "
-                "side by side; %d ticks, %d s idle (per minute scaled from that).\n\n",
+                "references in turn in every run; a ratio is the median of the runs' own ratios, "
+                "with the middle half of them in brackets. Ticks and idle: %d runs, an X server "
+                "each, %d side by side; %d ticks, %d s idle (per minute scaled from that). Every "
+                "desktop has a session bus of its own.\n\n",
                 o.runs, o.longRuns, o.jobs, o.durations.ticks, o.durations.idleSeconds);
 
     const char* refs[] = {"QMainWindow", "Same window", "QWidget", "Xlib"};
     std::printf("| Start-up | Mendora | QMainWindow | ratio | same window, plain Qt | ratio | "
                 "QWidget | ratio | Xlib | ratio |\n"
                 "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n");
+    const auto ratio = [&t](const std::string& part, const char* ref, const char* figure) {
+        return fmt(t.at(part + "_ratio", ref, figure), 2) + " [" +
+               t.quartiles(part + "_ratio", ref, figure) + "]";
+    };
     const struct {
         const char* figure;
         const char* label;
@@ -283,10 +332,9 @@ void print(const Series& s, const Options& o) {
     for (const auto& row : startup) {
         const double m = t.at("startup", "Mendora", row.figure);
         std::printf("| %s | %s |", row.label, fmt(m).c_str());
-        for (const char* r : refs) {
-            const double v = t.at("startup", r, row.figure);
-            std::printf(" %s | %s |", fmt(v).c_str(), fmt(m / v, 2).c_str());
-        }
+        for (const char* r : refs)
+            std::printf(" %s | %s |", fmt(t.at("startup", r, row.figure)).c_str(),
+                        ratio("startup", r, row.figure).c_str());
         std::printf("\n");
     }
 
@@ -305,7 +353,7 @@ void print(const Series& s, const Options& o) {
         const double m = t.at("switch", "Mendora", row.figure);
         const double r = t.at("switch", "Qt switch", row.figure);
         std::printf("| %s | %s | %s | %s |\n", row.label, fmt(m).c_str(), fmt(r).c_str(),
-                    row.ratio ? fmt(m / r, 2).c_str() : "");
+                    row.ratio ? ratio("switch", "Qt switch", row.figure).c_str() : "");
     }
     std::printf("| click on \"Healing\" → the healing window painted, its first show (ms) | %s | "
                 "| |\n",
@@ -350,25 +398,43 @@ void print(const Series& s, const Options& o) {
                         .c_str());
     std::printf("\n");
 
-    std::printf("\n| Idle | Mendora, main window | Mendora, six windows | QMainWindow |\n"
-                "|---|--:|--:|--:|\n");
+    const struct {
+        const char* figure;
+        const char* label;
+    } opens[] = {{"open_healing", "healing, by its button"},
+                 {"open_past", "past healing, by its button"},
+                 {"open_coding", "coding, by its button"},
+                 {"open_about", "about, by the File menu's A"},
+                 {"open_help", "help, by the File menu's H"}};
+    std::printf("\n| First show of each hidden window: release → painted (ms), beside five "
+                "other runs | median | middle half | highest |\n|---|--:|--:|--:|\n");
+    for (const auto& row : opens)
+        std::printf("| %s | %s | %s | %s |\n", row.label,
+                    fmt(t.at("all", "Mendora", row.figure)).c_str(),
+                    t.quartiles("all", "Mendora", row.figure, 1).c_str(),
+                    fmt(t.highest("all", "Mendora", row.figure)).c_str());
+
+    std::printf("\n| Idle | Mendora, main window | Mendora, six windows | Mendora, six windows, "
+                "after the past healing has ended (its timer runs on by design) | QMainWindow "
+                "|\n|---|--:|--:|--:|--:|\n");
     for (const char* figure : {"wakeups", "cpu"}) {
         const std::string f = std::string("idle_") + figure;
         std::printf(
-            "| %s | %s | %s | %s |\n",
+            "| %s | %s | %s | %s | %s |\n",
             std::strcmp(figure, "cpu") == 0 ? "CPU time per minute (ms)" : "wake-ups per minute",
             fmt(t.at("countdown", "Mendora", f)).c_str(), fmt(t.at("all", "Mendora", f)).c_str(),
+            fmt(t.at("all", "Mendora", std::string("after_") + figure)).c_str(),
             fmt(t.at("idle", "QMainWindow", f)).c_str());
     }
 
     // The targets, told and not enforced: the figures vary from machine to machine.
     const auto verdict = [](bool met) { return met ? "met" : "missed"; };
-    const double startRatio =
-        t.at("startup", "Mendora", "painted") / t.at("startup", "QMainWindow", "painted");
-    const double memRatio =
-        t.at("startup", "Mendora", "rss") / t.at("startup", "QMainWindow", "rss");
-    const double switchRatio =
-        t.at("switch", "Mendora", "black") / t.at("switch", "Qt switch", "black");
+    const double startRatio = t.at("startup_ratio", "QMainWindow", "painted");
+    const double memRatio = t.at("startup_ratio", "QMainWindow", "rss");
+    const double switchRatio = t.at("switch_ratio", "Qt switch", "black");
+    double slowestOpen = 0;
+    for (const auto& row : opens)
+        slowestOpen = std::max(slowestOpen, t.at("all", "Mendora", row.figure));
     const std::string desktop = t.runsWith("switch", "Mendora", "desktop");
     const std::string title = t.runsWith("switch", "Mendora", "titlebar");
     const double worst =
@@ -381,10 +447,14 @@ void print(const Series& s, const Options& o) {
     // the program's own code is what must add nothing to a plain Qt program's wake-ups.
     const double plainIdle = t.at("idle", "QMainWindow", "idle_wakeups");
     std::printf("\nTargets:\n");
-    std::printf("- start-up at most 1.05 x QMainWindow: %s (%s)\n", fmt(startRatio, 2).c_str(),
-                verdict(startRatio <= 1.05));
+    std::printf("- exec → painted at most 1.05 x QMainWindow, the median of the runs' ratios: %s "
+                "(%s)\n",
+                fmt(startRatio, 2).c_str(), verdict(startRatio <= 1.05));
     std::printf("- peak memory at most 1.05 x QMainWindow: %s (%s)\n", fmt(memRatio, 2).c_str(),
                 verdict(memRatio <= 1.05));
+    std::printf("- each hidden window's first show within one frame (16 ms): the slowest median "
+                "%s ms (%s)\n",
+                fmt(slowestOpen).c_str(), verdict(slowestOpen > 0 && slowestOpen < 16));
     std::printf("- \"OK\" to black at most 1.05 x the plain Qt switch: %s (%s)\n",
                 fmt(switchRatio, 2).c_str(), verdict(switchRatio <= 1.05));
     std::printf("- no frame in between showing the desktop or a title bar: desktop in %s runs, "
@@ -398,11 +468,15 @@ void print(const Series& s, const Options& o) {
                 fmt(idle).c_str(), fmt(plainIdle).c_str(), verdict(idle <= plainIdle));
 
     // Runs that failed are counted, never silently left out of a median.
+    size_t failed = 0;
     for (const auto& [part, subjects] : s)
         for (const auto& [who, figures] : subjects)
-            if (figures.count("failed"))
+            if (figures.count("failed")) {
+                failed += figures.at("failed").size();
                 std::printf("\n%s (%s): %zu run(s) failed\n", who.c_str(), part.c_str(),
                             figures.at("failed").size());
+            }
+    return failed;
 }
 
 } // namespace
@@ -438,15 +512,27 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "run %d of %d: start-up and switch\n", run + 1, o.runs);
                 // Each run starts with another program, so none always goes first.
                 std::rotate(turn.begin(), turn.begin() + 1, turn.end());
-                if (wanted("startup"))
-                    for (const Subject& s : turn)
-                        add(series, "startup", s.name, measureStartup(desktop, screen, s));
+                if (wanted("startup")) {
+                    std::map<std::string, Figures> thisRun;
+                    for (const Subject& s : turn) {
+                        thisRun[s.name] = measureStartup(desktop, screen, s);
+                        add(series, "startup", s.name, thisRun[s.name]);
+                    }
+                    for (const Subject& r : startupRefs)
+                        addRatios(series, "startup", thisRun[mendora.name], r.name,
+                                  thisRun[r.name]);
+                }
                 const bool mendoraFirst = run % 2 == 0;
+                std::map<std::string, Figures> switches;
                 for (int i = 0; i < 2 && wanted("switch"); ++i) {
                     const bool m = (i == 0) == mendoraFirst;
                     const Subject& s = m ? mendora : qtSwitch;
-                    add(series, "switch", s.name, measureSwitch(desktop, screen, s, m));
+                    switches[s.name] = measureSwitch(desktop, screen, s, m);
+                    add(series, "switch", s.name, switches[s.name]);
                 }
+                if (wanted("switch"))
+                    addRatios(series, "switch", switches[mendora.name], qtSwitch.name,
+                              switches[qtSwitch.name]);
             }
         }
         std::vector<LongJob> jobs;
@@ -468,7 +554,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mendora-bench: %s\n", e.what());
         return 1;
     }
-    print(series, o);
+    const size_t failed = print(series, o);
     if (o.raw) {
         std::printf("\nEvery run, in order:\n");
         for (const auto& [part, subjects] : series)
@@ -480,5 +566,6 @@ int main(int argc, char** argv) {
                     std::printf("\n");
                 }
     }
-    return 0;
+    // A benchmark whose runs failed has measured something else than it says.
+    return failed ? 1 : 0;
 }

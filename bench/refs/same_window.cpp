@@ -3,6 +3,8 @@
 // with the same menu, banner, buttons and fonts, but none of the component layer, the
 // descriptions or the five hidden windows. What separates Mendora from this is the layer's cost;
 // what separates this from the one-button QMainWindow is the cost of the window's content.
+#include "Faces.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -14,9 +16,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Reference same window"));
-    QFont face(QStringLiteral("Liberation Sans"));
-    face.setPixelSize(11);
-    window.setFont(face);
+    window.setFont(windowFace());
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&About"));
     file->addAction(QStringLiteral("&Help"));
@@ -28,10 +28,7 @@ int main(int argc, char** argv) {
     banner->setFrameStyle(QFrame::Panel | QFrame::Raised);
     banner->setLineWidth(2);
     banner->setAlignment(Qt::AlignCenter);
-    QFont big = face;
-    big.setPixelSize(27);
-    big.setBold(true);
-    banner->setFont(big);
+    banner->setFont(bannerFace());
     banner->setGeometry(16, 18, 257, 55);
     const char* captions[] = {"Healing", "Past healing", "Coding"};
     for (int i = 0; i < 3; ++i)

@@ -30,9 +30,8 @@ QString toQt(const std::string& s) {
 }
 
 // The window carries the program's one icon, 32 px with 256 colours: every size on a window goes
-// to the X server as raw pixels at start (all six sizes were 358 KB, the most the program wrote
-// before its first paint), while task bars and menus take the larger sizes from the installed
-// hicolor icons, and window managers scale this one for the title bar.
+// to the X server as raw pixels at start, while task bars and menus take the larger sizes from
+// the installed hicolor icons, and window managers scale this one for the title bar.
 QIcon applicationIcon() {
     return QIcon(QStringLiteral(":/mendora/icon.png"));
 }
@@ -94,9 +93,9 @@ void installFontSubstitutes() {
     // name's fallbacks and substitutions before it reaches the substitute, once for each face.
     //
     // The stand-in is looked up in the installed families, which Qt lists once at its first font
-    // anyway; hasFamily would also run each name through fontconfig's substitution rules (about
-    // 1 M instructions here), looking for an alias that these real faces do not need. A family
-    // that comes from more than one foundry is listed once for each, with the foundry's name
+    // anyway; hasFamily would also run each name through fontconfig's substitution rules, looking
+    // for an alias that these real faces do not need. A family that comes from more than one
+    // foundry is listed once for each, with the foundry's name
     // ("Nimbus Sans [urw]": fonts-urw-base35 ships its faces as Type 1 and as OpenType), and is
     // found by its plain name.
     const QStringList families = QFontDatabase::families();
@@ -119,6 +118,18 @@ void installFontSubstitutes() {
         drawnFaces()[designed] = installed;
 }
 
+// Filled one pixel wide: the raster engine fills a rectangle for a fraction of what it spends
+// on a line.
+QRect drawEdge(QPainter& p, QRect r, const QColor& topLeft, const QColor& bottomRight) {
+    if (r.width() <= 1 || r.height() <= 1)
+        return r;
+    p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), topLeft);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), topLeft);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+    return r.adjusted(1, 1, -1, -1);
+}
+
 QRect drawBevel(QPainter& p, QRect r, TBevelCut cut, int width) {
     if (cut == bvNone || width <= 0)
         return r;
@@ -127,15 +138,8 @@ QRect drawBevel(QPainter& p, QRect r, TBevelCut cut, int width) {
     const QColor dark = pal.color(QPalette::Dark);
     const QColor topLeft = cut == bvRaised ? light : dark;
     const QColor bottomRight = cut == bvRaised ? dark : light;
-    for (int i = 0; i < width && r.width() > 1 && r.height() > 1; ++i) {
-        p.setPen(topLeft);
-        p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
-        p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
-        p.setPen(bottomRight);
-        p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        r.adjust(1, 1, -1, -1);
-    }
+    for (int i = 0; i < width && r.width() > 1 && r.height() > 1; ++i)
+        r = drawEdge(p, r, topLeft, bottomRight);
     return r;
 }
 

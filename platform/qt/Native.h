@@ -114,5 +114,8 @@ QPoint centredFrameTopLeft(const QWidget* window, QSize frame);
 QRect screenRectOf(const QWidget* window);
 // Draws a bevelled frame the way the panels need it; returns the rectangle inside it.
 QRect drawBevel(QPainter& p, QRect r, TBevelCut cut, int width);
+// One pixel of edge inside `r`, its top and left in one colour, bottom and right in the other;
+// returns what lies inside it.
+QRect drawEdge(QPainter& p, QRect r, const QColor& topLeft, const QColor& bottomRight);
 
 } // namespace platform

@@ -129,10 +129,6 @@ void ws::focusWindowItself(TControl& control) {
         window->setFocus(Qt::OtherFocusReason);
 }
 
-bool ws::onScreen(const TControl& control) {
-    return widgetOf(&control)->isVisible();
-}
-
 void ws::appearanceChanged(TControl& control) {
     widgetOf(&control)->update();
 }
@@ -350,6 +346,10 @@ void ws::menuChanged(TForm& form) {
         const QString caption = platform::toQt(item->Caption());
         if (!item->Items().empty()) {
             QMenu* sub = into ? into->addMenu(caption) : bar->addMenu(caption);
+            // A menu is a window of its own, which would take the desktop's default face;
+            // it takes the face of the window it belongs to, as the menu bar does.
+            sub->setAttribute(Qt::WA_WindowPropagation);
+            sub->setFont(QFont());
             item->Widget()->menu = sub;
             item->Widget()->action = sub->menuAction();
             for (TMenuItem* child : item->Items())

@@ -109,13 +109,7 @@ void PanelWidget::paintEvent(QPaintEvent*) {
         // The sunken edge: a shadow line and a dark line at the top and left, light lines below.
         const QPalette pal = palette();
         r = platform::drawBevel(p, r, bvLowered, 1);
-        p.setPen(pal.color(QPalette::Shadow));
-        p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
-        p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
-        p.setPen(pal.color(QPalette::Midlight));
-        p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        r.adjust(1, 1, -1, -1);
+        r = platform::drawEdge(p, r, pal.color(QPalette::Shadow), pal.color(QPalette::Midlight));
     }
     r = platform::drawBevel(p, r, owner_->BevelOuter(), owner_->BevelWidth());
     r = platform::drawBevel(p, r, owner_->BevelInner(), owner_->BevelWidth());
@@ -139,11 +133,6 @@ QSize LabelWidget::measure() const {
         owner_->Caption().empty() ? QStringLiteral(" ") : platform::toQt(owner_->Caption());
     const QSize s = fm.size(Qt::TextSingleLine | Qt::TextShowMnemonic, text);
     return {s.width(), fm.height()};
-}
-
-void LabelWidget::showEvent(QShowEvent*) {
-    // A label left unmeasured while it was off the screen takes its size before it is drawn.
-    owner_->Width();
 }
 
 void LabelWidget::paintEvent(QPaintEvent*) {

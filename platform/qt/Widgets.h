@@ -93,7 +93,6 @@ public:
     QSize measure() const;
 
 protected:
-    void showEvent(QShowEvent*) override;
     void paintEvent(QPaintEvent*) override;
 
 private:

@@ -136,6 +136,10 @@ stray="$(grep -v -e '^\./$' -e '^\./usr/' <<<"$contents" || true)"
 
 dpkg-deb -x "$deb" "$work/root"
 [ -x "$work/root/usr/bin/mendora" ] || fail "unpacked binary missing"
+# Debian's programs find their libraries where the system keeps them, with no search path of
+# their own.
+! readelf -d -W "$work/root/usr/bin/mendora" | grep -qE '\((RPATH|RUNPATH)\)' ||
+    fail "the packaged binary carries a library search path"
 wm_class="$(sed -n 's/^StartupWMClass=//p' "$work/root/usr/share/applications/org.example.Mendora.desktop")"
 xvfb-run -a -s "-screen 0 1024x768x24" \
     bash "$self" --inside "$work/root/usr/bin/mendora" "$work/mendora.log" "$wm_class"

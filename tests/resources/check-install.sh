@@ -37,6 +37,10 @@ for section in .symtab .debug_info .comment; do
     ! grep -qF " $section " <<<"$sections" || fail "the installed binary keeps its $section section"
 done
 
+# Its libraries are the system's: no search path of its own.
+! readelf -d -W "$prefix/bin/mendora" | grep -qE '\((RPATH|RUNPATH)\)' ||
+    fail "the installed binary carries a library search path: $(readelf -d -W "$prefix/bin/mendora" | grep -E 'R(UN)?PATH')"
+
 bash "$src/scripts/install.sh" "$prefix" >/dev/null
 "$cmake" --install "$build" --prefix "$work/elsewhere" >/dev/null
 grep -q "^$work/elsewhere/bin/mendora$" "$build/install_manifest.txt" ||

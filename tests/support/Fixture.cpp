@@ -69,11 +69,19 @@ void destroyWindows() {
                                      w->windowTitle(), w->objectName())));
 }
 
+// A window makes its controls' widgets at its first show; a test that looks at them earlier
+// has them made as that show would.
 QWidget* widget(const TControl* control) {
+    if (control) {
+        const TControl* top = control;
+        while (top->Parent())
+            top = top->Parent();
+        const_cast<TControl*>(top)->CreateWidgets();
+    }
     return platform::widgetOf(control);
 }
 QWidget* window(const TForm* form) {
-    return platform::windowOf(form);
+    return widget(form);
 }
 
 TForm* formNamed(const QString& name) {

@@ -22,6 +22,7 @@ void createWindows(VirtualClock& clock);
 // Destroys them again and checks that no top-level widget made since createWindows is left.
 void destroyWindows();
 
+// The widgets behind a control and a window, made now if the window has not been shown yet.
 QWidget* widget(const TControl* control);
 QWidget* window(const TForm* form);
 // The window whose description names it so ("Form5").
