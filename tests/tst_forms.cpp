@@ -288,9 +288,12 @@ private slots:
     void menusInTheWindowFace() {
         auto* bar = static_cast<FormWidget*>(fixture::window(Form1))->menuBar();
         QMenu* file = Form1->File1->Widget()->menu;
+        const QString windowFace = QFontInfo(fixture::window(Form1)->font()).family();
+        const QString expected = qEnvironmentVariable("MENDORA_EXPECT_FACE", "Liberation Sans");
+        QCOMPARE(windowFace.section(QStringLiteral(" ["), 0, 0), expected);
         for (const QWidget* w :
              {static_cast<const QWidget*>(bar), static_cast<const QWidget*>(file)}) {
-            QCOMPARE(QFontInfo(w->font()).family(), QString("Liberation Sans"));
+            QCOMPARE(QFontInfo(w->font()).family(), windowFace);
             QCOMPARE(w->font().pixelSize(), Form1->Font()->Height());
             QCOMPARE(w->font().bold(), false);
         }
