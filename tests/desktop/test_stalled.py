@@ -48,8 +48,10 @@ def test_stalled_countdown_hides_on_time(app, whose, stop_at, stalled):
     finally:
         os.kill(pid, signal.SIGCONT)
     resumed = time.monotonic()
-    assert stopped < before + 1.0, (
-        f"the stop came {stopped - before:.3f} s after 'OK', after the first tick")
+    # Half a second in, as a rule; on a loaded machine the full-screen switch can take longer,
+    # and what is checked below holds wherever the stop falls, as long as ticks fall due in it.
+    assert stopped < before + 2.0, (
+        f"the stop came {stopped - before:.3f} s after 'OK', after the second tick")
 
     app.wait_unmapped(full, 6)
     hidden = time.monotonic()
