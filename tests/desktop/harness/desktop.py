@@ -265,7 +265,28 @@ class Desktop:
 
     def click_client(self, wid: int, p: Point) -> None:
         """A left click at a point given in the window's client coordinates."""
+        self.wait_placed(wid)
         self.input.click(self.client_point(wid, p))
+
+    def wait_placed(self, wid: int) -> None:
+        """A window just shown can still be on its way to its place: the program centres it by
+        its frame once the window manager has framed it, a move within milliseconds of the map
+        that no person's click can race, but a test's can, and its click then lands beside the
+        button. Placed: centred with its frame on the screen, or, where the window manager or
+        the test put it elsewhere, in the same place on three looks in a row."""
+        looks: list[Rect] = []
+
+        def placed(seen):
+            f = self.frame(wid)
+            area = self.screen
+            ex, ey = area.x + (area.w - f.w) // 2, area.y + (area.h - f.h) // 2
+            seen(f"frame {f}, centred would be +{ex}+{ey}, before: {looks}")
+            if abs(f.x - ex) <= 3 and abs(f.y - ey) <= 3:
+                return True
+            looks.append(f)
+            return len(looks) >= 3 and looks[-3] == looks[-2] == looks[-1]
+
+        timing.poll(timing.APPEAR, f"window {wid:#x} to be in its place", placed)
 
     def click_rect(self, wid: int, r: Rect) -> None:
         """A click in the middle of a rectangle given in client coordinates."""
