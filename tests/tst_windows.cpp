@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 // The five windows the main window opens; a row names one of these or does not compile.
@@ -314,7 +317,11 @@ private slots:
         Form3->SetBorderStyle(bsDialog);
         const Qt::WindowFlags dialog = w->windowFlags();
         QVERIFY(w->updatesEnabled());
-        QTest::qWait(700);
+        // Until the window's deadline has fired or been called off, the old frame could come.
+        QTRY_VERIFY(std::none_of(w->children().begin(), w->children().end(), [](QObject* o) {
+            auto* t = qobject_cast<QTimer*>(o);
+            return t && t->isActive();
+        }));
         QCOMPARE(w->windowFlags(), dialog);
         QVERIFY(!(dialog & Qt::FramelessWindowHint));
     }

@@ -161,7 +161,8 @@ void LabelWidget::paintEvent(QPaintEvent*) {
 FormWidget::FormWidget(TForm* owner) : owner_(owner), client_(new QWidget(this)) {
     client_->setObjectName(QStringLiteral("client"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The window itself can hold the focus, for when its focused button is hidden.
+    // Neither Tab nor a click stops on the window itself. When its focused button is hidden the
+    // program moves the focus to it (focusWindowItself), which no focus policy prevents.
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -270,9 +271,8 @@ void FormWidget::changeEvent(QEvent* e) {
         owner_->Activated();
         platform::bringBackOpenBox();
     }
-    if (e->type() == QEvent::WindowStateChange)
-        takePendingFrameOnceFullScreen();
     if (e->type() == QEvent::WindowStateChange) {
+        takePendingFrameOnceFullScreen();
         const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
         const bool is = windowState() & Qt::WindowMinimized;
         if (is != was)
