@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -324,6 +325,36 @@ private slots:
         }));
         QCOMPARE(w->windowFlags(), dialog);
         QVERIFY(!(dialog & Qt::FramelessWindowHint));
+    }
+    // A held Return repeats as releases and presses at the same moment; only the first press
+    // counts, whether Qt marks the repeats as such or, reading them late, takes them for new.
+    void aHeldReturnPressesOnce_data() {
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<int>("afterRelease"); // ms
+        QTest::addColumn<bool>("pressesAgain");
+        QTest::newRow("repeat as Qt marks it") << true << 0 << false;
+        QTest::newRow("repeat Qt took for new") << false << 0 << false;
+        QTest::newRow("let go and pressed again") << false << 90 << true;
+    }
+    void aHeldReturnPressesOnce() {
+        QFETCH(bool, marked);
+        QFETCH(int, afterRelease);
+        QFETCH(bool, pressesAgain);
+        QWidget* button = platform::widgetOf(Form1->Healing);
+        const auto send = [button](QEvent::Type type, bool repeat, ulong at) {
+            // As the X server sends it: its key code and its time.
+            constexpr quint32 kReturnKeyCode = 36;
+            QKeyEvent e(type, Qt::Key_Return, Qt::NoModifier, kReturnKeyCode, 0, 0,
+                        QStringLiteral("\r"), repeat);
+            e.setTimestamp(at);
+            QApplication::sendEvent(button, &e);
+        };
+        send(QEvent::KeyPress, false, 1000);
+        QVERIFY(Form2->Visible());
+        Form2->Hide();
+        send(QEvent::KeyRelease, marked, 1700);
+        send(QEvent::KeyPress, marked, 1700 + afterRelease);
+        QCOMPARE(Form2->Visible(), pressesAgain);
     }
     // A window minimised on its own has no task-bar button: showing it again restores it.
     void showingAMinimisedWindowRestoresIt() {

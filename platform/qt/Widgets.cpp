@@ -43,6 +43,23 @@ bool arrowKey(TControl* from, QKeyEvent* e) {
     e->accept();
     return true;
 }
+
+// The X server repeats a held key as a release and a press with the same time. Qt tells such a
+// press by finding it among the events it has read after the release; a program slow to read
+// them gets the press as a new one. A press of a key at the very time of its release is a repeat
+// all the same: no hand lets go of a key and presses it again within the millisecond. Events that
+// a program makes up (a test tool's) carry no key code of the window system and are taken as
+// they come.
+struct {
+    quint32 code = 0;
+    quint64 at = 0;
+} lastRelease;
+
+bool repeatedKey(const QKeyEvent* e) {
+    return e->isAutoRepeat() ||
+           (e->nativeScanCode() != 0 && e->nativeScanCode() == lastRelease.code &&
+            e->timestamp() == lastRelease.at);
+}
 } // namespace
 
 // --- ClickWidget ------------------------------------------------------------------------------
@@ -83,12 +100,18 @@ void ButtonWidget::keyPressEvent(QKeyEvent* e) {
     // The keypad's Enter arrives with the keypad modifier; it presses the button all the same.
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
-        if (!e->isAutoRepeat())
+        if (!repeatedKey(e))
             click();
         e->accept();
         return;
     }
     QPushButton::keyPressEvent(e);
+}
+
+void ButtonWidget::keyReleaseEvent(QKeyEvent* e) {
+    if (!e->isAutoRepeat())
+        lastRelease = {e->nativeScanCode(), e->timestamp()};
+    QPushButton::keyReleaseEvent(e);
 }
 
 // --- PanelWidget ------------------------------------------------------------------------------
