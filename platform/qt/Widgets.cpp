@@ -247,7 +247,9 @@ void FormWidget::takePendingFrame() {
     overrideWindowFlags(flags);
     if (QWindow* handle = windowHandle())
         handle->setFlags(flags);
-    update();
+    // Drawn now: an update() asked for here, with no resize to follow (a window manager that
+    // never makes the window full screen), was never drawn, nor anything after it (Qt 6.4, X11).
+    repaint();
 }
 
 // The state and the size come in either order.

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # A tiny window manager for one test: it maps what asks to be mapped, keeps no frames, and answers
 # every _NET_WM_STATE request by rewriting the state without _NET_WM_STATE_SKIP_TASKBAR, as some
-# window managers do. It logs each show and each such request (one JSON object a line), so that a
-# test can count how often a program asks again.
+# window managers do; it never resizes a window, so a window asking for full screen stays as it
+# is. It logs each show, with the state the window asked to be mapped in, and each such request
+# (one JSON object a line), so that a test can count how often a program asks again.
 #   tinywm.py LOG [--no-skip-taskbar]   (the second: leave the atom out of _NET_SUPPORTED)
 from __future__ import annotations
 
@@ -56,6 +57,7 @@ def main() -> int:
             return []
         return list(p.value) if p else []
 
+    managed: set[int] = set()
     while True:
         e = d.next_event()
         try:
@@ -65,13 +67,18 @@ def main() -> int:
                 e.window.set_input_focus(X.RevertToPointerRoot, X.CurrentTime)
                 root.change_property(atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW, 32,
                                      [e.window.id])
-                note(event="map", window=e.window.id)
+                managed.add(e.window.id)
+                note(event="map", window=e.window.id,
+                     state=[name(a) for a in current_state(e.window)])
             elif e.type == X.ConfigureRequest:
                 e.window.configure(x=e.x, y=e.y, width=e.width, height=e.height,
                                    border_width=e.border_width)
             elif e.type == X.UnmapNotify and e.event.id == root.id:
+                managed.discard(e.window.id)
                 note(event="unmap", window=e.window.id)
-            elif e.type == X.ClientMessage and e.client_type == net_wm_state:
+            elif e.type == X.ClientMessage and e.client_type == net_wm_state and (
+                    e.window.id in managed):
+                # A window it has not mapped (withdrawn) sets its state itself, as EWMH has it.
                 action, first, second = e.data[1][:3]
                 asked = [a for a in (first, second) if a]
                 note(event="state", window=e.window.id, action=action,
