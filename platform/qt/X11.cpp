@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
-#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -45,13 +44,6 @@ xcb_connection_t* x11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-// Xlib, which Qt's xcb plugin also opens, ends the process with a message of its own when the
-// connection breaks; the program has said which display it lost by then.
-int connectionLost(Display*) {
-    sayLostDisplay();
-    std::_Exit(1);
-}
-
 // How many times a window asks the window manager again, per show, for a state it dropped. A
 // window manager that rewrites the state on every request would otherwise keep both busy.
 constexpr int kAsksPerShow = 3;
@@ -69,10 +61,8 @@ public:
           maximizeHorz_(internAtom(c, "_NET_WM_ACTION_MAXIMIZE_HORZ")),
           motifHints_(internAtom(c, "_MOTIF_WM_HINTS")) {
         qGuiApp->installNativeEventFilter(this);
-        previousIoHandler_ = XSetIOErrorHandler(connectionLost);
     }
     ~X11Windowing() override {
-        XSetIOErrorHandler(previousIoHandler_);
         if (qGuiApp)
             qGuiApp->removeNativeEventFilter(this);
     }
@@ -337,7 +327,6 @@ private:
     xcb_atom_t motifHints_;
     std::map<xcb_window_t, Watched> watched_;
     std::map<xcb_window_t, Lost> lost_;
-    XIOErrorHandler previousIoHandler_ = nullptr;
 };
 
 } // namespace
