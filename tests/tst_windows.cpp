@@ -356,6 +356,31 @@ private slots:
         send(QEvent::KeyPress, marked, 1700 + afterRelease);
         QCOMPARE(Form2->Visible(), pressesAgain);
     }
+    // Return and the keypad's Enter press the focused button; with Ctrl, Alt or Shift they do
+    // not.
+    void returnPressesOnlyUnmodified_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("presses");
+        QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+        QTest::newRow("Ctrl+Return")
+            << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+        QTest::newRow("Shift+keypad Enter")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::KeypadModifier)
+            << false;
+        QTest::newRow("Alt+Return")
+            << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+    }
+    void returnPressesOnlyUnmodified() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, presses);
+        QKeyEvent e(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(platform::widgetOf(Form1->Healing), &e);
+        QCOMPARE(Form2->Visible(), presses);
+    }
     // A window minimised on its own has no task-bar button: showing it again restores it.
     void showingAMinimisedWindowRestoresIt() {
         TForm* f = openFromMain(Opened::About);
