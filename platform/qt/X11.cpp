@@ -109,9 +109,12 @@ public:
         } else {
             // Before mapping, the state is the client's to set, and Qt keeps what it finds when
             // it adds its own states at the show. Some window managers read only the first
-            // atom, so the full-screen state goes first.
-            if (fullScreen && !contains(states, fullScreen_))
+            // atom, so the full-screen state goes first, also before states left from the last
+            // show.
+            if (fullScreen) {
+                std::erase(states, fullScreen_);
                 states.insert(states.begin(), fullScreen_);
+            }
             states.push_back(skipTaskbar_);
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id, netWmState_, XCB_ATOM_ATOM, 32,
                                 static_cast<uint32_t>(states.size()), states.data());

@@ -2,8 +2,8 @@
 # What the full-screen look asks of a window manager, under the test's own tiny one, which lists
 # the full-screen state but never makes a window full screen (and never resizes one): the switch
 # does not wait for it for ever, the countdown is drawn all the same; and a window shown again in
-# its full-screen look asks to be mapped in that state with the state first, since some window
-# managers read only the first atom.
+# its full-screen look asks to be mapped in that state with the state first, also before states
+# the window manager left from its last show, since some window managers read only the first atom.
 import pytest
 
 from harness import timing
