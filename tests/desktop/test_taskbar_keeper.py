@@ -10,6 +10,7 @@ from harness.desktop import HEALING_TITLE
 from harness.wm import TinyWm
 
 SKIP = "_NET_WM_STATE_SKIP_TASKBAR"
+FULL = "_NET_WM_STATE_FULLSCREEN"
 
 
 def asks_per_show(wm: TinyWm) -> dict[tuple[int, int], int]:
@@ -33,14 +34,18 @@ def test_asks_again_a_few_times_per_show(app, wm_name, least, most):
     app.press(healing, "OK")
 
     # The switch to full screen is a state request, which this manager answers by dropping the
-    # state: where the manager knows the state, the window asks for it again.
+    # state: where the manager knows the state, the window asks for it again after that.
     def asked_again(seen):
-        asks = sum(k for (w, _), k in asks_per_show(app.wm).items() if w == healing)
-        seen(f"requests of the healing window for {SKIP}: {asks}")
-        return asks >= least
+        events = [e for e in app.wm.events() if e.get("window") == healing
+                  and e["event"] == "state" and e["action"] != 0]
+        full = next((i for i, e in enumerate(events) if FULL in e["atoms"]), None)
+        asks = 0 if full is None else sum(SKIP in e["atoms"] for e in events[full:])
+        seen(f"requests of the healing window for {SKIP} after its full-screen request: "
+             f"{'none yet' if full is None else asks}")
+        return full is not None and asks >= least
 
-    timing.poll(timing.APPEAR, f"at least {least} request(s) for {SKIP} by the healing window",
-                asked_again)
+    timing.poll(timing.APPEAR, f"at least {least} request(s) for {SKIP} by the healing window "
+                "after its full-screen request", asked_again)
 
     def within_limit(seen):
         asks = asks_per_show(app.wm)
