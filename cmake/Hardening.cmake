@@ -3,6 +3,7 @@
 # libc calls, a strong stack protector, format checks, and relocations made read-only and bound at
 # start (relro, now). Only the hardening is taken: optimisation and debug information stay with
 # the build type. -DMENDORA_HARDENING=OFF leaves it out; without dpkg-buildflags there is none.
+# The flags go to every target through mendora_warnings, which is defined before this is read.
 
 option(MENDORA_HARDENING "Build with the distribution's hardening flags (dpkg-buildflags)" ON)
 find_program(MENDORA_DPKG_BUILDFLAGS NAMES dpkg-buildflags)
@@ -22,10 +23,11 @@ if(MENDORA_HARDENING AND MENDORA_DPKG_BUILDFLAGS)
     mendora_buildflags(LDFLAGS _ldflags)
     # glibc fortifies optimised code only and warns about the rest, which -Werror makes an error.
     foreach(_flag IN LISTS _cppflags)
-        add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:${_flag}>")
+        target_compile_options(mendora_warnings
+                               INTERFACE "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:${_flag}>")
     endforeach()
-    add_compile_options(${_cxxflags})
-    add_link_options(${_ldflags})
+    target_compile_options(mendora_warnings INTERFACE ${_cxxflags})
+    target_link_options(mendora_warnings INTERFACE ${_ldflags})
     string(JOIN " " _shown ${_cppflags} ${_cxxflags} ${_ldflags})
     message(STATUS "Hardening flags from dpkg-buildflags: ${_shown}")
 elseif(MENDORA_HARDENING)

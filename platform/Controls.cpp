@@ -114,11 +114,9 @@ void TControl::passFontOn() {
             child->font_.Assign(font_);
 }
 
-namespace {
-int mulDiv(int value, int multiplier, int divisor) {
+int TControl::mulDiv(int value, int multiplier, int divisor) {
     return static_cast<int>(std::lround(static_cast<double>(value) * multiplier / divisor));
 }
-} // namespace
 
 void TControl::ChangeScale(int multiplier, int divisor) {
     storeBounds(mulDiv(left_, multiplier, divisor), mulDiv(top_, multiplier, divisor),

@@ -130,6 +130,8 @@ protected:
 
     // The children's fonts follow this control's, except where they set their own.
     void passFontOn();
+    // value * multiplier / divisor, rounded to the nearest: a size scaled to another resolution.
+    static int mulDiv(int value, int multiplier, int divisor);
     void storeVisible(bool visible) { visible_ = visible; }
 
 private:

@@ -59,7 +59,7 @@ public:
     const std::string& source() const { return source_; }
 
     [[noreturn]] void fail(int line, const std::string& w, const std::string& what) const {
-        throw EPlatformError(source_ + ":" + std::to_string(line) + ": " + what + " '" + w + "'");
+        failDescription(source_, line, what, w);
     }
 
 private:

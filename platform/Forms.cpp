@@ -81,12 +81,6 @@ bool TForm::ChildClassAllowed(const std::string& className) const {
            className == "TTimer" || className == "TMainMenu";
 }
 
-namespace {
-int mulDiv(int value, int multiplier, int divisor) {
-    return static_cast<int>(std::lround(static_cast<double>(value) * multiplier / divisor));
-}
-} // namespace
-
 void TForm::ChangeScale(int multiplier, int divisor) {
     clientWidth_ = mulDiv(clientWidth_, multiplier, divisor);
     clientHeight_ = mulDiv(clientHeight_, multiplier, divisor);

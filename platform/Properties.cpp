@@ -26,8 +26,13 @@ const Names<TPosition> kPositions{{"poDesigned", poDesigned}, {"poScreenCenter",
 const Names<TBevelCut> kBevels{
     {"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}};
 
+void failDescription(const std::string& source, int line, const std::string& what,
+                     const std::string& word) {
+    throw EPlatformError(source + ":" + std::to_string(line) + ": " + what + " '" + word + "'");
+}
+
 void PropertyReader::fail(int line, const std::string& word, const std::string& what) const {
-    throw EPlatformError(source_ + ":" + std::to_string(line) + ": " + what + " '" + word + "'");
+    failDescription(source_, line, what, word);
 }
 
 void PropertyReader::bad(const Property& p, const std::string& what) const {

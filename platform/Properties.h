@@ -5,16 +5,13 @@
 // resolved by name once the whole window exists.
 #pragma once
 
+#include "Controls.h"
 #include "Types.h"
 
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
-
-class TComponent;
-class TObject;
-using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 struct Value {
     enum Kind { Integer, String, Ident, Set } kind = Integer;
@@ -31,6 +28,11 @@ struct Property {
 };
 
 template <class E> using Names = std::map<std::string, E>;
+
+// The error a description fails with: its name, the line, what is wrong and the word it is
+// wrong at.
+[[noreturn]] void failDescription(const std::string& source, int line, const std::string& what,
+                                  const std::string& word);
 
 class PropertyReader {
 public:

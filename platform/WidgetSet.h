@@ -73,7 +73,6 @@ WidgetPtr createForm(TForm& form);
 int menuBarHeight(const TForm& form);
 // Size hints from the client size, the border style and the window state.
 void formSizeChanged(TForm& form);
-void formCaptionChanged(TForm& form);
 // The frame from the border style; on a window on the screen (`shown`), with its window state
 // too, in one change where the window manager allows.
 void formFrameChanged(TForm& form, bool shown);

@@ -256,6 +256,29 @@ private slots:
         QTest::newRow("negative width")
             << QString::fromStdString(replaced(p, "Width = 190", "Width = -5"))
             << "probe.form:13: negative size for Width: '-5'";
+        // What each container may hold, and the frames a panel may have.
+        QTest::newRow("label holding a button")
+            << QString::fromStdString(replaced(p, "Caption = 'Hello'\n",
+                                               "Caption = 'Hello'\n      object Button2: TButton\n"
+                                               "      end\n"))
+            << "probe.form:19: Label1 cannot hold a 'TButton'";
+        QTest::newRow("panel holding a timer")
+            << QString::fromStdString(replaced(
+                   p, "    Height = 90\n", "    Height = 90\n    object Timer2: TTimer\n    end\n"))
+            << "probe.form:15: Panel1 cannot hold a 'TTimer'";
+        QTest::newRow("button holding a label")
+            << QString::fromStdString(replaced(p, "Caption = 'Go'\n",
+                                               "Caption = 'Go'\n      object Label2: TLabel\n"
+                                               "      end\n"))
+            << "probe.form:26: Button1 cannot hold a 'TLabel'";
+        QTest::newRow("sizeable panel")
+            << QString::fromStdString(replaced(p, "    Height = 90\n",
+                                               "    Height = 90\n    BorderStyle = bsSizeable\n"))
+            << "probe.form:15: a panel's border is bsNone or bsSingle, not 'bsSizeable'";
+        QTest::newRow("dialog-framed panel")
+            << QString::fromStdString(replaced(p, "    Height = 90\n",
+                                               "    Height = 90\n    BorderStyle = bsDialog\n"))
+            << "probe.form:15: a panel's border is bsNone or bsSingle, not 'bsDialog'";
         QTest::newRow("negative client height")
             << QString::fromStdString(replaced(p, "ClientHeight = 100", "ClientHeight = -1"))
             << "probe.form:4: negative size for ClientHeight: '-1'";

@@ -15,9 +15,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 // The five windows the main window opens; a row names one of these or does not compile.
@@ -336,9 +340,68 @@ private slots:
         Form3->SetBorderStyle(bsDialog);
         const Qt::WindowFlags dialog = w->windowFlags();
         QVERIFY(w->updatesEnabled());
-        QTest::qWait(700);
+        // Until the window's deadline has fired or been called off, the old frame could come.
+        QTRY_VERIFY(std::none_of(w->children().begin(), w->children().end(), [](QObject* o) {
+            auto* t = qobject_cast<QTimer*>(o);
+            return t && t->isActive();
+        }));
         QCOMPARE(w->windowFlags(), dialog);
         QVERIFY(!(dialog & Qt::FramelessWindowHint));
+    }
+    // A held Return repeats as releases and presses at the same moment; only the first press
+    // counts, whether Qt marks the repeats as such or, reading them late, takes them for new.
+    void aHeldReturnPressesOnce_data() {
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<int>("afterRelease"); // ms
+        QTest::addColumn<bool>("pressesAgain");
+        QTest::newRow("repeat as Qt marks it") << true << 0 << false;
+        QTest::newRow("repeat Qt took for new") << false << 0 << false;
+        QTest::newRow("let go and pressed again") << false << 90 << true;
+    }
+    void aHeldReturnPressesOnce() {
+        QFETCH(bool, marked);
+        QFETCH(int, afterRelease);
+        QFETCH(bool, pressesAgain);
+        QWidget* button = platform::widgetOf(Form1->Healing);
+        const auto send = [button](QEvent::Type type, bool repeat, ulong at) {
+            // As the X server sends it: its key code and its time.
+            constexpr quint32 kReturnKeyCode = 36;
+            QKeyEvent e(type, Qt::Key_Return, Qt::NoModifier, kReturnKeyCode, 0, 0,
+                        QStringLiteral("\r"), repeat);
+            e.setTimestamp(at);
+            QApplication::sendEvent(button, &e);
+        };
+        send(QEvent::KeyPress, false, 1000);
+        QVERIFY(Form2->Visible());
+        Form2->Hide();
+        send(QEvent::KeyRelease, marked, 1700);
+        send(QEvent::KeyPress, marked, 1700 + afterRelease);
+        QCOMPARE(Form2->Visible(), pressesAgain);
+    }
+    // Return and the keypad's Enter press the focused button; with Ctrl, Alt or Shift they do
+    // not.
+    void returnPressesOnlyUnmodified_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("presses");
+        QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+        QTest::newRow("Ctrl+Return")
+            << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+        QTest::newRow("Shift+keypad Enter")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::KeypadModifier)
+            << false;
+        QTest::newRow("Alt+Return")
+            << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+    }
+    void returnPressesOnlyUnmodified() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, presses);
+        QKeyEvent e(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(platform::widgetOf(Form1->Healing), &e);
+        QCOMPARE(Form2->Visible(), presses);
     }
     // A window minimised on its own has no task-bar button: showing it again restores it.
     void showingAMinimisedWindowRestoresIt() {

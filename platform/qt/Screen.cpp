@@ -28,7 +28,10 @@ int ws::screenDpi() {
 namespace platform {
 
 QRect screenRectOf(const QWidget* w) {
-    const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    // A window never shown yet belongs on the primary screen, not on the one its first place
+    // (the origin, until it is centred) happens to be on.
+    const QScreen* s =
+        w->windowHandle() && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     return s ? s->geometry() : w->geometry();
 }
 

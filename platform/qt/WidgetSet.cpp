@@ -190,10 +190,6 @@ void ws::formSizeChanged(TForm& form) {
     }
 }
 
-void ws::formCaptionChanged(TForm& form) {
-    captionChanged(form);
-}
-
 void ws::formFrameChanged(TForm& form, bool shown) {
     QWidget* w = formWidget(form);
     if (!shown || !w->isVisible()) {

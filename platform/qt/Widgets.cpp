@@ -43,6 +43,23 @@ bool arrowKey(TControl* from, QKeyEvent* e) {
     e->accept();
     return true;
 }
+
+// The X server repeats a held key as a release and a press with the same time. Qt tells such a
+// press by finding it among the events it has read after the release; a program slow to read
+// them gets the press as a new one. A press of a key at the very time of its release is a repeat
+// all the same: no hand lets go of a key and presses it again within the millisecond. Events that
+// a program makes up (a test tool's) carry no key code of the window system and are taken as
+// they come.
+struct {
+    quint32 code = 0;
+    quint64 at = 0;
+} lastRelease;
+
+bool repeatedKey(const QKeyEvent* e) {
+    return e->isAutoRepeat() ||
+           (e->nativeScanCode() != 0 && e->nativeScanCode() == lastRelease.code &&
+            e->timestamp() == lastRelease.at);
+}
 } // namespace
 
 // --- ClickWidget ------------------------------------------------------------------------------
@@ -83,12 +100,18 @@ void ButtonWidget::keyPressEvent(QKeyEvent* e) {
     // The keypad's Enter arrives with the keypad modifier; it presses the button all the same.
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
-        if (!e->isAutoRepeat())
+        if (!repeatedKey(e))
             click();
         e->accept();
         return;
     }
     QPushButton::keyPressEvent(e);
+}
+
+void ButtonWidget::keyReleaseEvent(QKeyEvent* e) {
+    if (!e->isAutoRepeat())
+        lastRelease = {e->nativeScanCode(), e->timestamp()};
+    QPushButton::keyReleaseEvent(e);
 }
 
 // --- PanelWidget ------------------------------------------------------------------------------
@@ -150,7 +173,8 @@ void LabelWidget::paintEvent(QPaintEvent*) {
 FormWidget::FormWidget(TForm* owner) : owner_(owner), client_(new QWidget(this)) {
     client_->setObjectName(QStringLiteral("client"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The window itself can hold the focus, for when its focused button is hidden.
+    // Neither Tab nor a click stops on the window itself. When its focused button is hidden the
+    // program moves the focus to it (focusWindowItself), which no focus policy prevents.
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -212,7 +236,9 @@ void FormWidget::takePendingFrame() {
     overrideWindowFlags(flags);
     if (QWindow* handle = windowHandle())
         handle->setFlags(flags);
-    update();
+    // Drawn now: an update() asked for here, with no resize to follow (a window manager that
+    // never makes the window full screen), was never drawn, nor anything after it (Qt 6.4, X11).
+    repaint();
 }
 
 // The state and the size come in either order.
@@ -309,9 +335,8 @@ void FormWidget::changeEvent(QEvent* e) {
         owner_->Activated();
         platform::bringBackOpenBox();
     }
-    if (e->type() == QEvent::WindowStateChange)
-        takePendingFrameOnceFullScreen();
     if (e->type() == QEvent::WindowStateChange) {
+        takePendingFrameOnceFullScreen();
         const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
         const bool is = windowState() & Qt::WindowMinimized;
         if (is != was)

@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
-#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -80,13 +79,6 @@ xcb_connection_t* x11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-// Xlib, which Qt's xcb plugin also opens, ends the process with a message of its own when the
-// connection breaks; the program has said which display it lost by then.
-int connectionLost(Display*) {
-    sayLostDisplay();
-    std::_Exit(1);
-}
-
 // How many times a window asks the window manager again, per show, for a state it dropped. A
 // window manager that rewrites the state on every request would otherwise keep both busy.
 constexpr int kAsksPerShow = 3;
@@ -99,10 +91,8 @@ public:
         // A window manager that comes or goes changes the root's supporting-WM check.
         addEvents(root_, XCB_EVENT_MASK_PROPERTY_CHANGE);
         qGuiApp->installNativeEventFilter(this);
-        previousIoHandler_ = XSetIOErrorHandler(connectionLost);
     }
     ~X11Windowing() override {
-        XSetIOErrorHandler(previousIoHandler_);
         if (qGuiApp)
             qGuiApp->removeNativeEventFilter(this);
     }
@@ -154,9 +144,12 @@ public:
         } else {
             // Before mapping, the state is the client's to set, and Qt keeps what it finds when
             // it adds its own states at the show. Some window managers read only the first
-            // atom, so the full-screen state goes first.
-            if (fullScreen && !contains(states, atoms_[FullScreen]))
+            // atom, so the full-screen state goes first, also before states left from the last
+            // show.
+            if (fullScreen) {
+                std::erase(states, atoms_[FullScreen]);
                 states.insert(states.begin(), atoms_[FullScreen]);
+            }
             states.push_back(atoms_[SkipTaskbar]);
             writeState(id, states);
         }
@@ -531,7 +524,6 @@ private:
     mutable Profile profile_;
     std::map<xcb_window_t, Watched> watched_;
     std::map<xcb_window_t, Lost> lost_;
-    XIOErrorHandler previousIoHandler_ = nullptr;
 };
 
 } // namespace

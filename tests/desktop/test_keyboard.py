@@ -2,8 +2,8 @@
 # The keyboard alone: Return, Space and keypad Enter press the focused button; Tab and Shift+Tab
 # walk the buttons both ways; the arrow keys walk them too, the banner panel included; a window
 # remembers its focused control; Esc does not close an idle countdown window; Alt+F4 hands the
-# activation back to the main window. Each step opens a window, or must not, to show where the
-# focus was.
+# activation back to the main window; a held Return presses once. Each step opens a window, or
+# must not, to show where the focus was.
 from harness import timing
 from harness.desktop import CODING_TITLE, HEALING_TITLE, PAST_TITLE
 
@@ -74,3 +74,24 @@ def test_keys_walk_and_press_the_buttons(app):
     hides(past, "Alt+F4 on the past healing window", "alt+F4")
     opens(CODING_TITLE, "Shift+Tab twice from 'Past healing', round to 'Coding', then Return",
           "shift+Tab", "shift+Tab", "Return")
+
+
+def test_a_held_return_presses_once(app):
+    """Held down, Return repeats (the X server's auto-repeat): the repeats press nothing. On
+    'Healing' they would go on to the healing window's focused 'OK' and start its countdown."""
+    main = app.main_window()
+    app.wait_active(main.id)
+    app.input.xdotool("keydown", "Return")
+    try:
+        healing = app.wait_window(HEALING_TITLE)
+        app.wait_active(healing)
+
+        def idle(seen):
+            seen(f"visible windows: {app.describe()}")
+            return app.fullscreen_window() is None and app.find(HEALING_TITLE) is not None
+
+        # Auto-repeat starts after about half a second, then repeats many times a second.
+        timing.hold(1.5, "the healing window framed and idle while Return is held", idle)
+    finally:
+        app.input.xdotool("keyup", "Return")
+    timing.hold(0.5, "the healing window framed and idle once Return is let go", idle)

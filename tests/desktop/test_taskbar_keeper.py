@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The task-bar keeper asks for _NET_WM_STATE_SKIP_TASKBAR only where the window manager says it
-# knows the state (_NET_SUPPORTED), and gives up after a few tries per show against one that drops
-# it on every request, instead of asking again without end. Counts the requests a tiny window
-# manager of the test's own receives.
+# knows the state (_NET_SUPPORTED), asks again when the window manager drops it, and gives up after
+# a few tries per show against one that drops it on every request, instead of asking without end.
+# Counts the requests a tiny window manager of the test's own receives.
 import pytest
 
 from harness import timing
@@ -10,6 +10,7 @@ from harness.desktop import HEALING_TITLE
 from harness.wm import TinyWm
 
 SKIP = "_NET_WM_STATE_SKIP_TASKBAR"
+FULL = "_NET_WM_STATE_FULLSCREEN"
 
 
 def asks_per_show(wm: TinyWm) -> dict[tuple[int, int], int]:
@@ -26,11 +27,25 @@ def asks_per_show(wm: TinyWm) -> dict[tuple[int, int], int]:
     return asks
 
 
-@pytest.mark.parametrize("wm_name, most", [("tinywm", 3), ("tinywm-unlisted", 0)])
-def test_asks_a_few_times_per_show_at_most(app, wm_name, most):
+@pytest.mark.parametrize("wm_name, least, most", [("tinywm", 1, 3), ("tinywm-unlisted", 0, 0)])
+def test_asks_again_a_few_times_per_show(app, wm_name, least, most):
     app.main_window()
     healing = app.show(HEALING_TITLE)
     app.press(healing, "OK")
+
+    # The switch to full screen is a state request, which this manager answers by dropping the
+    # state: where the manager knows the state, the window asks for it again after that.
+    def asked_again(seen):
+        events = [e for e in app.wm.events() if e.get("window") == healing
+                  and e["event"] == "state" and e["action"] != 0]
+        full = next((i for i, e in enumerate(events) if FULL in e["atoms"]), None)
+        asks = 0 if full is None else sum(SKIP in e["atoms"] for e in events[full:])
+        seen(f"requests of the healing window for {SKIP} after its full-screen request: "
+             f"{'none yet' if full is None else asks}")
+        return full is not None and asks >= least
+
+    timing.poll(timing.APPEAR, f"at least {least} request(s) for {SKIP} by the healing window "
+                "after its full-screen request", asked_again)
 
     def within_limit(seen):
         asks = asks_per_show(app.wm)

@@ -1,11 +1,12 @@
 # SPDX-License-Identifier: MIT
 # Two monitors side by side (RandR monitors, which Qt's xcb plugin takes for two screens): the
 # main window opens centred on the primary one, and the full-screen look covers the monitor its
-# window is on and nothing of the other, also for a window dragged onto the second monitor.
+# window is on and nothing of the other, also for a window dragged onto the second monitor; and
+# with the primary monitor right of the other or below it, windows open centred on it still.
 import pytest
 
 from harness import timing
-from harness.desktop import HEALING_TITLE, PAST_TITLE
+from harness.desktop import ABOUT_TITLE, HEALING_TITLE, PAST_TITLE
 from harness.geometry import Point, Rect
 from harness.pixels import mostly_black_with_yellow
 
@@ -57,3 +58,21 @@ def test_centred_on_the_primary_and_full_screen_on_its_own_monitor(app):
     timing.poll(3, "the past healing countdown black over the second monitor only",
                 covers_only(app, RIGHT, LEFT))
 
+
+
+# The primary monitor to the right of the other, or below it: its left or top edge is not at 0.
+@pytest.mark.parametrize("primary, other", [
+    pytest.param(RIGHT, LEFT, marks=[pytest.mark.screen(2048, 768, 96, ("-wr",)),
+                                     pytest.mark.monitors(RIGHT, LEFT)], id="right"),
+    pytest.param(Rect(0, 768, 1024, 768), Rect(0, 0, 1024, 768),
+                 marks=[pytest.mark.screen(1024, 1536, 96, ("-wr",)),
+                        pytest.mark.monitors(Rect(0, 768, 1024, 768), Rect(0, 0, 1024, 768))],
+                 id="below"),
+])
+def test_centred_on_a_primary_monitor_away_from_the_origin(app, primary, other):
+    main = app.main_window()
+    app.wait_frame(main.id)
+    app.check_centred(main.id, on=primary)
+    about = app.show(ABOUT_TITLE)
+    app.wait_frame(about)
+    app.check_centred(about, on=primary)

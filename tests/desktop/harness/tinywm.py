@@ -2,8 +2,11 @@
 # SPDX-License-Identifier: MIT
 # A tiny window manager for one test: it maps what asks to be mapped, keeps no frames, and answers
 # every _NET_WM_STATE request by rewriting the state without _NET_WM_STATE_SKIP_TASKBAR, as some
-# window managers do. It logs each show and each such request (one JSON object a line), so that a
-# test can count how often a program asks again.
+# window managers do; it never resizes a window, so a window asking for full screen stays as it
+# is; and it marks the window it maps focused, first in its state, and leaves the state as it is
+# when the window is withdrawn. It logs each show, with the state the window asked to be mapped
+# in, and each such request (one JSON object a line), so that a test can count how often a
+# program asks again.
 #   tinywm.py LOG [--no-skip-taskbar]   (the second: leave the atom out of _NET_SUPPORTED)
 from __future__ import annotations
 
@@ -39,7 +42,7 @@ def main() -> int:
         w.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
     check.change_property(atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, b"tinywm")
     supported = ["_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE",
-                 "_NET_ACTIVE_WINDOW", "_NET_WM_STATE_FULLSCREEN"]
+                 "_NET_ACTIVE_WINDOW", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_FOCUSED"]
     if lists_skip:
         supported.append("_NET_WM_STATE_SKIP_TASKBAR")
     root.change_property(atom("_NET_SUPPORTED"), Xatom.ATOM, 32, [atom(a) for a in supported])
@@ -47,6 +50,7 @@ def main() -> int:
     note(event="ready", supported=supported)
 
     net_wm_state, skip = atom("_NET_WM_STATE"), atom("_NET_WM_STATE_SKIP_TASKBAR")
+    focused = atom("_NET_WM_STATE_FOCUSED")
     wm_state = atom("WM_STATE")
 
     def current_state(w) -> list[int]:
@@ -56,22 +60,32 @@ def main() -> int:
             return []
         return list(p.value) if p else []
 
+    managed: set[int] = set()
     while True:
         e = d.next_event()
         try:
             if e.type == X.MapRequest:
+                asked = current_state(e.window)
                 e.window.map()
                 e.window.change_property(wm_state, wm_state, 32, [1, X.NONE])
                 e.window.set_input_focus(X.RevertToPointerRoot, X.CurrentTime)
+                # The focused window's state says so, as mutter and kwin write it; kept, with the
+                # rest of the state, when the window is withdrawn.
+                e.window.change_property(net_wm_state, Xatom.ATOM, 32,
+                                         [focused] + [s for s in asked if s != focused])
                 root.change_property(atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW, 32,
                                      [e.window.id])
-                note(event="map", window=e.window.id)
+                managed.add(e.window.id)
+                note(event="map", window=e.window.id, state=[name(a) for a in asked])
             elif e.type == X.ConfigureRequest:
                 e.window.configure(x=e.x, y=e.y, width=e.width, height=e.height,
                                    border_width=e.border_width)
             elif e.type == X.UnmapNotify and e.event.id == root.id:
+                managed.discard(e.window.id)
                 note(event="unmap", window=e.window.id)
-            elif e.type == X.ClientMessage and e.client_type == net_wm_state:
+            elif e.type == X.ClientMessage and e.client_type == net_wm_state and (
+                    e.window.id in managed):
+                # A window it has not mapped (withdrawn) sets its state itself, as EWMH has it.
                 action, first, second = e.data[1][:3]
                 asked = [a for a in (first, second) if a]
                 note(event="state", window=e.window.id, action=action,
