@@ -85,17 +85,23 @@ def _owned_by(path: Path, uid: int, gid: int) -> Path:
 
 class Sway:
     """sway on its X11 backend inside the test's Xvfb, without XWayland. It refuses to run as
-    root: it runs as nobody, with a HOME and runtime directory of that user's own."""
+    root: run by root, it runs as nobody, with a HOME and runtime directory of that user's own;
+    run by anyone else, as that user."""
 
     USER = "nobody"
 
     def __init__(self, work: Path, xserver: XServer) -> None:
         self.work = work
         self.xserver = xserver
-        pw = pwd.getpwnam(self.USER)
-        self.uid, self.gid = pw.pw_uid, pw.pw_gid
-        # The work directory is root's: the user's own directories go beside it.
-        self.base = _owned_by(Path(tempfile.mkdtemp(prefix="mendora-sway.")), 0, 0)
+        self.as_root = os.geteuid() == 0
+        if self.as_root:
+            pw = pwd.getpwnam(self.USER)
+            self.uid, self.gid = pw.pw_uid, pw.pw_gid
+        else:
+            self.uid, self.gid = os.getuid(), os.getgid()
+        # The work directory is the caller's: the user's own directories go beside it.
+        self.base = _owned_by(Path(tempfile.mkdtemp(prefix="mendora-sway.")), os.getuid(),
+                              os.getgid())
         self.base.chmod(0o755)
         self.home = _owned_by(self.base / "home", self.uid, self.gid)
         self.runtime = _owned_by(self.base / "runtime", self.uid, self.gid)
@@ -118,9 +124,10 @@ class Sway:
                           "default_border normal\n"
                           "focus_follows_mouse no\n")
         config.chmod(0o644)
-        self.process = Process("sway", [
-            need("setpriv"), f"--reuid={self.uid}", f"--regid={self.gid}", "--clear-groups",
-            need("sway"), "-c", str(config)], self.work, env=self.env())
+        as_user = ([need("setpriv"), f"--reuid={self.uid}", f"--regid={self.gid}",
+                    "--clear-groups"] if self.as_root else [])
+        self.process = Process("sway", [*as_user, need("sway"), "-c", str(config)], self.work,
+                               env=self.env())
 
         def ready(seen):
             if not self.process.running():
