@@ -96,10 +96,15 @@ depends="$(field Depends)"
 echo "Depends: $depends"
 # Package names only, one a line, from "a (>= 1), b | c, d".
 names="$(tr ',|' '\n\n' <<<"$depends" | sed -e 's/(.*)//' -e 's/^ *//' -e 's/ *$//')"
-# Qt's xcb plugin is in libqt6gui6; qt6-qpa-plugins holds only the VNC and TUIO plugins.
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation; do
-    grep -qx "$needed" <<<"$names" || fail "Depends lacks $needed"
+# The Qt libraries are asked of dpkg, since their packages' names change between releases
+# (libqt6core6 became libqt6core6t64). Qt's xcb plugin is in Qt Gui's package; qt6-qpa-plugins
+# holds only the VNC and TUIO plugins.
+for library in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
+    owner="$(dpkg-query -S "*/$library" 2>/dev/null | sed -n '1s/[:,].*//p')"
+    [ -n "$owner" ] || fail "no installed package holds $library"
+    grep -qx "$owner" <<<"$names" || fail "Depends lacks $owner, which holds $library"
 done
+grep -qx fonts-liberation <<<"$names" || fail "Depends lacks fonts-liberation"
 ! grep -qx qt6-qpa-plugins <<<"$names" || fail "Depends names qt6-qpa-plugins, which has no plugin Mendora uses"
 recommends="$(field Recommends)"
 echo "Recommends: $recommends"
