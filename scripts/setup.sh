@@ -72,10 +72,11 @@ while IFS='|' read -r names why; do
 done <<<"$list"
 
 # ImageMagick reads SVG only with its extra coders, whose package name carries the release's
-# library version: ask ImageMagick, and if it cannot, ask apt which package it recommends.
+# library version: ask ImageMagick (7 marks the format "SVG*"), and if it cannot, ask apt which
+# package it recommends.
 svg_missing=false
 if [ "$profile" = test ] && ! { command -v convert >/dev/null &&
-    convert -list format 2>/dev/null | grep -qE '^ *SVG +SVG +r'; }; then
+    convert -list format 2>/dev/null | grep -qE '^ *SVG\*? +SVG +r'; }; then
     svg_missing=true
     [ "${#missing[@]}" -gt 0 ] || echo "setup.sh: missing Debian packages:"
     echo "  ImageMagick's SVG reader (its name is asked of apt below): the icon check renders the SVG"
