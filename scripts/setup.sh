@@ -73,10 +73,14 @@ done <<<"$list"
 
 # ImageMagick reads SVG only with its extra coders, whose package name carries the release's
 # library version: ask ImageMagick (7 marks the format "SVG*"), and if it cannot, ask apt which
-# package it recommends.
+# package it recommends. The list is read whole: grep -q leaving early would cut ImageMagick off
+# with a broken pipe, and the pipe would fail.
 svg_missing=false
-if [ "$profile" = test ] && ! { command -v convert >/dev/null &&
-    convert -list format 2>/dev/null | grep -qE '^ *SVG\*? +SVG +r'; }; then
+formats=""
+if [ "$profile" = test ] && command -v convert >/dev/null; then
+    formats="$(convert -list format 2>/dev/null || true)"
+fi
+if [ "$profile" = test ] && ! grep -qE '^ *SVG\*? +SVG +r' <<<"$formats"; then
     svg_missing=true
     [ "${#missing[@]}" -gt 0 ] || echo "setup.sh: missing Debian packages:"
     echo "  ImageMagick's SVG reader (its name is asked of apt below): the icon check renders the SVG"
