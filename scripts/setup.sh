@@ -30,6 +30,7 @@ libxkbcommon-dev        | Qt Gui looks for it while the build is configured
 pkg-config libxcb1-dev libx11-dev | the task-bar and frame hints go to the X11 window manager directly
 fonts-liberation        | Liberation Sans stands in for the fonts the windows were designed with
 qt6-wayland             | Qt's Wayland plugin, for Wayland sessions without XWayland
+file                    | CPack's Debian packager tells the binaries by it (cpack -G DEB)
 "
 test_packages="
 xvfb xauth              | private X servers for the desktop and package tests
@@ -80,10 +81,15 @@ while IFS='|' read -r names why; do
 done <<<"$list"
 
 # ImageMagick reads SVG only with its extra coders, whose package name carries the release's
-# library version: ask ImageMagick, and if it cannot, ask apt which package it recommends.
+# library version: ask ImageMagick (7 marks the format "SVG*"), and if it cannot, ask apt which
+# package it recommends. The list is read whole: grep -q leaving early would cut ImageMagick off
+# with a broken pipe, and the pipe would fail.
 svg_missing=false
-if [ "$profile" = test ] && ! { command -v convert >/dev/null &&
-    convert -list format 2>/dev/null | grep -qE '^ *SVG +SVG +r'; }; then
+formats=""
+if [ "$profile" = test ] && command -v convert >/dev/null; then
+    formats="$(convert -list format 2>/dev/null || true)"
+fi
+if [ "$profile" = test ] && ! grep -qE '^ *SVG\*? +SVG +r' <<<"$formats"; then
     svg_missing=true
     [ "${#missing[@]}" -gt 0 ] || echo "setup.sh: missing Debian packages:"
     echo "  ImageMagick's SVG reader (its name is asked of apt below): the icon check renders the SVG"
@@ -98,9 +104,26 @@ if [ "${#missing[@]}" -gt 0 ] || $svg_missing; then
         }
         sudo="sudo"
     fi
-    export DEBIAN_FRONTEND=noninteractive
+    # sudo drops the caller's environment, so the frontend goes on its command line. The daily
+    # apt jobs of a freshly booted desktop hold the package locks for minutes: wait for them.
+    # apt waits for dpkg's lock by itself; the package lists' lock it does not wait for.
+    lock_wait=600
+    apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$lock_wait "$@"; }
     echo "setup.sh: apt-get update${sudo:+ (through sudo)}"
-    $sudo apt-get update -q
+    errors="$(mktemp)"
+    trap 'rm -f "$errors"' EXIT
+    waited=0
+    until apt_get update -q 2>"$errors"; do
+        cat "$errors" >&2
+        if ! grep -q "Could not get lock" "$errors" || [ "$waited" -ge "$lock_wait" ]; then
+            exit 1
+        fi
+        [ "$waited" -gt 0 ] || echo "setup.sh: another package manager is at work; waiting" \
+            "up to $((lock_wait / 60)) minutes for it to finish"
+        sleep 5
+        waited=$((waited + 5))
+    done
+    cat "$errors" >&2
     if $svg_missing; then
         coders="$(apt-cache depends --recurse --no-suggests --no-conflicts --no-breaks \
             --no-replaces --no-enhances imagemagick 2>/dev/null |
@@ -113,7 +136,16 @@ if [ "${#missing[@]}" -gt 0 ] || $svg_missing; then
         missing+=("$coders")
     fi
     echo "setup.sh: apt-get install ${missing[*]}"
-    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+    apt_get install -y -q --no-install-recommends "${missing[@]}"
+
+    # In one apt run fontconfig's trigger can rebuild the font cache before the last font
+    # folders are written (the X11 ones of xfonts-base), and leave it stale: every program that
+    # opens fonts then reads those folders anew until it has a cache of its own, and the desktop
+    # tests give each program a private one.
+    if command -v fc-cache >/dev/null; then
+        echo "setup.sh: bringing the font cache up to date (fc-cache)"
+        $sudo fc-cache
+    fi
 fi
 
 # An existing tree keeps the generator it was made with (CMake refuses to switch it), and the
@@ -122,6 +154,13 @@ options=()
 if [ ! -f "$build/CMakeCache.txt" ]; then
     [ -n "${CMAKE_GENERATOR:-}" ] || options+=(-G Ninja)
     options+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
+# A tree set up for running leaves the tests out, so that it does not look for their tools;
+# the test set-up turns them on in whichever tree it is given.
+if [ "$profile" = test ]; then
+    options+=(-DMENDORA_BUILD_TESTS=ON)
+elif [ ! -f "$build/CMakeCache.txt" ]; then
+    options+=(-DMENDORA_BUILD_TESTS=OFF)
 fi
 [ -n "${CI:-}" ] && options+=(-DMENDORA_WERROR=ON)
 cmake -S . -B "$build" "${options[@]}" "$@"

@@ -104,6 +104,49 @@ bool openboxReady(Display* dpy) {
     return ok;
 }
 
+Window parentOf(Display* dpy, Window w) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(dpy, w, &root, &parent, &children, &n))
+        return 0;
+    if (children)
+        XFree(children);
+    return parent;
+}
+
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// openbox announces itself before it has loaded its theme, and a window mapped meanwhile is
+// never managed: it is ready once it has framed a window of ours. The window is mapped again
+// now and then until it is framed, then destroyed, and its frame waited out.
+bool openboxFramesWindows(Display* dpy, long long deadline) {
+    const Window root = DefaultRootWindow(dpy);
+    const Window w = XCreateSimpleWindow(dpy, root, 0, 0, 1, 1, 0, 0, 0);
+    Window frame = root;
+    for (long long asked = 0; frame == root; usleep(10000)) {
+        if (nowUs() > deadline)
+            return false;
+        if (nowUs() - asked > 250000) {
+            XMapWindow(dpy, w);
+            asked = nowUs();
+        }
+        XSync(dpy, False);
+        frame = parentOf(dpy, w);
+    }
+    XDestroyWindow(dpy, w);
+    XSync(dpy, False);
+    XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+    XWindowAttributes attributes;
+    bool gone = false;
+    while (!(gone = !XGetWindowAttributes(dpy, frame, &attributes)) && nowUs() < deadline)
+        usleep(10000);
+    XSetErrorHandler(previous);
+    return gone;
+}
+
 } // namespace
 
 Desktop::Desktop(int width, int height) {
@@ -169,6 +212,10 @@ Desktop::Desktop(int width, int height) {
             throw std::runtime_error("openbox did not start (see " + log("openbox") + ")");
         }
         usleep(10000);
+    }
+    if (!openboxFramesWindows(dpy, wmDeadline)) {
+        XCloseDisplay(dpy);
+        throw std::runtime_error("openbox framed no window (see " + log("openbox") + ")");
     }
     XCloseDisplay(dpy);
 }

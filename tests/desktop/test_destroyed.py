@@ -44,9 +44,20 @@ def test_shown_again_before_the_program_has_noticed(app):
     healing = app.show(HEALING_TITLE)
     app.wait_mapped(healing)
     button = app.client_point(app.main.id, app.button(app.main.id, "Healing").centre)
+    main_frame = app.x.top_ancestor(app.main.id)
     os.kill(app.mendora.pid, signal.SIGSTOP)
     try:
-        app.input.xdotool("windowclose", healing, "mousemove", button.x, button.y, "click", 1)
+        app.input.xdotool("windowclose", healing, "mousemove", button.x, button.y)
+
+        # The healing window lay over the button, and its frame outlives it until the window
+        # manager has taken the loss in: a click before then goes to the frame, not the program.
+        def uncovered(seen):
+            under = app.x.pointer_window()
+            seen(f"the pointer over {under:#x}, the main window's frame is {main_frame:#x}")
+            return under == main_frame
+
+        timing.poll(timing.APPEAR, "the main window under the pointer", uncovered)
+        app.input.xdotool("click", 1)
     finally:
         os.kill(app.mendora.pid, signal.SIGCONT)
     again = app.wait_window(HEALING_TITLE, SHOWN)

@@ -3,6 +3,7 @@
 #include "Model.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace model {
 
@@ -122,8 +123,15 @@ bool Model::buttonShown(Window w, const std::string& name) const {
     return c < 0 || !countdowns[c].started || (name != "Button1" && name != "Button2");
 }
 
+std::size_t Model::countdownOf(Window w) {
+    const int c = countdownIndex(w);
+    if (c < 0)
+        throw std::logic_error("the model asked for the countdown of a window that has none");
+    return static_cast<std::size_t>(c);
+}
+
 long long Model::nextZero(Window w) const {
-    const Countdown& c = countdowns[countdownIndex(w)];
+    const Countdown& c = countdowns[countdownOf(w)];
     return c.nextTick + (c.count - 1) * 1000LL;
 }
 
@@ -226,23 +234,25 @@ void Model::start(Window w) {
         openBox(Box::Error);
         return;
     }
-    Countdown& c = countdowns[countdownIndex(w)];
+    const std::size_t i = countdownOf(w);
+    Countdown& c = countdowns[i];
     c.started = true;
     c.startOrder = ++starts_;
     c.nextTick = now + 1000;
     c.label1 = "";
-    c.label2 = kTexts[countdownIndex(w)].started;
+    c.label2 = kTexts[i].started;
     c.label3 = "";
     // The focused "OK" is hidden: the window itself holds the focus from now on.
     focus[w] = "";
 }
 
 void Model::tick(Window w) {
-    Countdown& c = countdowns[countdownIndex(w)];
+    const std::size_t i = countdownOf(w);
+    Countdown& c = countdowns[i];
     c.count -= 1;
     c.label1 = std::to_string(c.count);
     if (c.count == 0) {
-        ++zeros[countdownIndex(w)];
+        ++zeros[i];
         close(w);
         c.count = c.length;
     }

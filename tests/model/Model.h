@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,9 @@ public:
     int showsWhileCountingHidden = 0; // a counting window shown again
 
     static int countdownIndex(Window w) { return w == Healing ? 0 : w == PastHealing ? 1 : -1; }
+    // The countdown index of a window that has one; asking it of another window is the model's
+    // own fault and throws rather than read past the countdowns.
+    static std::size_t countdownOf(Window w);
     bool buttonShown(Window w, const std::string& name) const;
     // When the countdown of `w` next reaches 0, and when its next tick comes.
     long long nextZero(Window w) const;

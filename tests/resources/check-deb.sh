@@ -15,7 +15,8 @@ fail() {
 }
 
 # On weston: the program's Wayland messages show its main window given its title, configured by
-# the compositor and its first picture committed.
+# the compositor and its first picture committed. libwayland writes "interface@id" before 1.23
+# and "interface#id" since.
 if [ "${1:-}" = "--wayland" ]; then
     binary="$2"
     log="$3"
@@ -36,8 +37,8 @@ if [ "${1:-}" = "--wayland" ]; then
     pid=$!
     for _ in $(seq 1 100); do
         kill -0 "$pid" 2>/dev/null || fail "mendora exited early on weston: $(tail -n 5 "$log")"
-        if sed -n '/xdg_toplevel@[0-9]*\.set_title("Mendora 1\.0")/,$p' "$log" |
-            sed -n '/xdg_surface@[0-9]*\.ack_configure/,$p' | grep 'wl_surface@[0-9]*\.commit' >/dev/null; then
+        if sed -n '/xdg_toplevel[@#][0-9]*\.set_title("Mendora 1\.0")/,$p' "$log" |
+            sed -n '/xdg_surface[@#][0-9]*\.ack_configure/,$p' | grep 'wl_surface[@#][0-9]*\.commit' >/dev/null; then
             echo "weston: the main window \"Mendora 1.0\" was configured and drawn"
             exit 0
         fi
@@ -96,17 +97,27 @@ depends="$(field Depends)"
 echo "Depends: $depends"
 # Package names only, one a line, from "a (>= 1), b | c, d".
 names="$(tr ',|' '\n\n' <<<"$depends" | sed -e 's/(.*)//' -e 's/^ *//' -e 's/ *$//')"
-# Qt's xcb plugin is in libqt6gui6; qt6-qpa-plugins holds only the VNC and TUIO plugins.
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation; do
-    grep -qx "$needed" <<<"$names" || fail "Depends lacks $needed"
+# The Qt libraries are asked of dpkg, since their packages' names change between releases
+# (libqt6core6 became libqt6core6t64). Qt's xcb plugin is in Qt Gui's package; qt6-qpa-plugins
+# holds only the VNC and TUIO plugins.
+for library in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
+    owner="$(dpkg-query -S "*/$library" 2>/dev/null | sed -n '1s/[:,].*//p')"
+    [ -n "$owner" ] || fail "no installed package holds $library"
+    grep -qx "$owner" <<<"$names" || fail "Depends lacks $owner, which holds $library"
 done
+grep -qx fonts-liberation <<<"$names" || fail "Depends lacks fonts-liberation"
 ! grep -qx qt6-qpa-plugins <<<"$names" || fail "Depends names qt6-qpa-plugins, which has no plugin Mendora uses"
 recommends="$(field Recommends)"
 echo "Recommends: $recommends"
 [ "$recommends" = qt6-wayland ] || fail "Recommends is '$recommends', not Qt's Wayland plugin qt6-wayland"
 
 # Debian's checks: errors and warnings fail, informational tags are shown.
-lintian_out="$(lintian -I --pedantic --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true)"
+# Newer lintian runs appstreamcli on the metainfo and fails it for AppStream 1.0's warning of a
+# missing homepage, which the project has none to give; install.tree validates the metainfo
+# itself and lets through that warning only.
+lintian_out="$(lintian -I --pedantic --tag-display-limit 0 \
+    --suppress-tags appstream-metadata-validation-failed "$deb" 2>&1 |
+    grep -v 'running with root privileges' || true)"
 [ -z "$lintian_out" ] || echo "lintian: $lintian_out"
 ! grep -qE '^[EW]: ' <<<"$lintian_out" || fail "lintian reports errors or warnings"
 

@@ -25,12 +25,34 @@ if [ "$generated" != "$checked_in" ]; then
     status=1
 fi
 
-# Pixels, not bytes: a rebuilt zlib may pack the same picture differently.
+# Pixels, not bytes: a rebuilt zlib may pack the same picture differently. The full-colour
+# icons come straight from the rendered picture and must match it; any change to the picture
+# shows in them.
 same_picture() {
     local differing
     differing="$(compare -metric AE -fuzz 1% "$1" "$2" null: 2>&1)" || true
     if [ "$differing" != 0 ]; then
         echo "FAIL: $3 is stale ($differing pixels differ); run scripts/make-icons.sh" >&2
+        status=1
+    fi
+}
+
+# The 256-colour forms are reduced from the same picture, and each ImageMagick release picks
+# its palette and dithers its own way (6 and 7 differ in up to 15 % of the pixels, by 2 % on
+# average). They must keep their size and palette and show the same picture: a wrong or
+# missing one differs far more than that, and a changed picture is caught by the full-colour
+# icons above.
+close_picture() {
+    local error colours
+    error="$(compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/^[0-9.e+-]* (\([0-9.e+-]*\))$/\1/p')" || true
+    if [ -z "$error" ] || ! awk -v e="$error" 'BEGIN { exit !(e <= 0.05) }'; then
+        echo "FAIL: $3 does not show the picture (error ${error:-unknown}, at most 0.05);" \
+            "run scripts/make-icons.sh" >&2
+        status=1
+    fi
+    colours="$(identify -format '%k' "$1")"
+    if [ "$colours" -gt 256 ]; then
+        echo "FAIL: $3 has $colours colours, more than a palette holds" >&2
         status=1
     fi
 }
@@ -46,9 +68,10 @@ while read -r f; do
             status=1
         }
         for ((i = 0; i < frames; i++)); do
-            same_picture "$src/resources/$f[$i]" "$work/out/$f[$i]" "$f[$i]"
+            close_picture "$src/resources/$f[$i]" "$work/out/$f[$i]" "$f[$i]"
         done
         ;;
+    icon.png) close_picture "$src/resources/$f" "$work/out/$f" "$f" ;;
     *) same_picture "$src/resources/$f" "$work/out/$f" "$f" ;;
     esac
 done <<<"$generated"

@@ -304,11 +304,25 @@ void tst_Install::metainfoValidates() {
     const Run r = run(QStringLiteral(MENDORA_APPSTREAMCLI),
                       {QStringLiteral("validate"), QStringLiteral("--pedantic"),
                        QStringLiteral("--no-net"), metainfoPath()});
-    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
-    // Infos and pedantic hints may stay (see the README); warnings and errors may not.
-    const QRegularExpression problem(QStringLiteral("^[WE]: "),
+    // Infos and pedantic hints may stay (see the README); warnings and errors may not, but for
+    // the homepage that AppStream 1.0 asks for: the project has none, and names no placeholder
+    // (see metainfoNamesNoPlaceholderAddress). Older validators do not know that warning, and
+    // refuse to be told of it, so it is let through here rather than overridden.
+    const QStringList accepted{QStringLiteral("url-homepage-missing")};
+    const QRegularExpression problem(QStringLiteral(R"(^[WE]: \S+ (\S+))"),
                                      QRegularExpression::MultilineOption);
-    QVERIFY2(!problem.match(r.output).hasMatch(), qPrintable(r.output));
+    QStringList problems;
+    bool acceptedSeen = false;
+    for (auto it = problem.globalMatch(r.output); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (accepted.contains(m.captured(1)))
+            acceptedSeen = true;
+        else
+            problems << m.captured(0);
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(r.output));
+    // A validator that fails with nothing to show for it has not checked the file.
+    QVERIFY2(r.exitCode == 0 || acceptedSeen, qPrintable(r.output));
 }
 
 void tst_Install::copyrightCarriesTheLicence() {

@@ -161,6 +161,14 @@ class Openbox(WindowManager):
     def argv(self) -> list[str]:
         return ["openbox", "--sm-disable", "--config-file", str(self.write_config())]
 
+    def start(self, x: XDisplay) -> WindowManager:
+        # openbox claims the screen and announces itself before it loads its theme (fonts
+        # included: 0.3 s and more where the font cache is stale), and a window mapped meanwhile
+        # is never managed, not even a bare Xlib one: it stays unmapped.
+        super().start(x)
+        x.wait_managing(timing.APPEAR, self.name)
+        return self
+
     def reconfigure(self, x: XDisplay, margins: Margins) -> None:
         """openbox reads its configuration again, made anew with these margins; waits until the
         root's work area shows them."""

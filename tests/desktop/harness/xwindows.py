@@ -4,12 +4,14 @@
 # pixels.
 from __future__ import annotations
 
+import time
 from dataclasses import dataclass
 
 from Xlib import X, Xatom, display, error
 from Xlib.ext import randr
 from Xlib.protocol import event, rq
 
+from . import timing
 from .geometry import Extents, Rect
 from .pixels import Image
 
@@ -219,6 +221,38 @@ class XDisplay:
         looked at: trying to take it would make a manager starting meanwhile give up.)"""
         masks = self.root.get_attributes().all_event_masks
         return bool(masks & X.SubstructureRedirectMask)
+
+    def wait_managing(self, timeout: float, name: str) -> None:
+        """Waits until the window manager frames a window: maps one of the test's own until it is
+        framed (a map the manager did not take in is asked again), then destroys it and waits
+        until the frame has gone too."""
+        w = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        w.set_wm_name("mendora-tests wm probe")
+        asked = [0.0]
+
+        def framed(seen):
+            now = time.monotonic()
+            if now - asked[0] > 0.25:
+                w.map()
+                self.d.sync()
+                asked[0] = now
+            seen(f"{name} has not framed a window of the tests' own")
+            frame = self.top_ancestor(w.id)
+            return frame if frame != w.id else None
+
+        frame = timing.poll(timeout, f"{name} to manage windows", framed)
+        w.destroy()
+        self.d.sync()
+
+        def gone(seen):
+            seen(f"the frame {frame:#x} of the tests' window still there")
+            try:
+                self._win(frame).get_attributes()
+                return False
+            except _GONE:
+                return True
+
+        timing.poll(timeout, f"{name} to drop the tests' window", gone)
 
     def client_message(self, wid: int, kind: str, data: list[int]) -> None:
         """An EWMH request about window wid, sent to the root as a pager or task bar does."""
