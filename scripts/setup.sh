@@ -27,7 +27,7 @@ cmake                   | configures the build (3.25 or newer)
 ninja-build             | builds it
 qt6-base-dev            | Qt 6 Core, Gui and Widgets (6.4 or newer) and their build tools
 libxkbcommon-dev        | Qt Gui looks for it while the build is configured
-pkg-config libxcb1-dev libx11-dev | the task-bar and frame hints go to the X11 window manager directly
+pkg-config libxcb1-dev  | the task-bar and frame hints go to the X11 window manager directly
 fonts-liberation        | Liberation Sans stands in for the fonts the windows were designed with
 qt6-wayland             | Qt's Wayland plugin, for Wayland sessions without XWayland
 file                    | CPack's Debian packager tells the binaries by it (cpack -G DEB)
