@@ -273,7 +273,8 @@ class Desktop:
         its frame once the window manager has framed it, a move within milliseconds of the map
         that no person's click can race, but a test's can, and its click then lands beside the
         button. Placed: centred with its frame on the screen, or, where the window manager or
-        the test put it elsewhere, in the same place on three looks in a row."""
+        the test put it elsewhere, in the same place for half a second (a loaded machine can
+        take that long between the framing and the move)."""
         looks: list[Rect] = []
 
         def placed(seen):
@@ -284,7 +285,8 @@ class Desktop:
             if abs(f.x - ex) <= 3 and abs(f.y - ey) <= 3:
                 return True
             looks.append(f)
-            return len(looks) >= 3 and looks[-3] == looks[-2] == looks[-1]
+            steady = round(0.5 / timing.POLL_INTERVAL)
+            return len(looks) > steady and all(f == looks[-1] for f in looks[-steady - 1:])
 
         timing.poll(timing.APPEAR, f"window {wid:#x} to be in its place", placed)
 
@@ -354,9 +356,18 @@ class Desktop:
     def main_window(self) -> MainWindow:
         """Waits for the main window; it and its menu bar's height (above the designed area)."""
         wid = self.wait_window(MAIN_TITLE)
+        # Just mapped, the window can still be on its way to its size (a window manager's first
+        # configure, the menu bar laid out): the menu bar's height is the one seen on three looks
+        # in a row, or every click below it would land that far off.
+        looks: list[int | None] = []
+
+        def steady(seen):
+            looks.append(self._menu_height(wid, seen))
+            seen(f"menu bar heights seen: {looks}")
+            return looks[-1] if len(looks) >= 3 and looks[-3] == looks[-2] == looks[-1] else None
+
         self.main = MainWindow(wid, timing.poll(timing.APPEAR, "a menu bar above the main "
-                                                "window's designed client area",
-                                                lambda seen: self._menu_height(wid, seen)))
+                                                "window's designed client area", steady))
         return self.main
 
     def _menu_height(self, wid: int, seen) -> int | None:
