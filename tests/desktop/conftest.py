@@ -13,7 +13,6 @@ from pathlib import Path
 import pytest
 
 from harness import program
-from harness.bus import SessionBus
 from harness.desktop import Desktop, SoftChecks
 from harness.processes import run
 from harness.wm import ALL_WINDOW_MANAGERS, DESKTOPS, WINDOW_MANAGERS, Margins
@@ -111,14 +110,6 @@ def work(request):
             pass  # sockets (a session bus's) cannot be copied; the rest is
         shutil.rmtree(path, ignore_errors=True)
     print(f"logs and screenshots kept in {keep}")
-
-
-@pytest.fixture(autouse=True)
-def session_bus(work):
-    """The session's message bus, which every program of the test's desktop finds."""
-    bus = SessionBus(work)
-    yield bus
-    bus.stop()
 
 
 @pytest.fixture

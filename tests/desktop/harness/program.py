@@ -1,13 +1,12 @@
 # SPDX-License-Identifier: MIT
 # The real program under test: started with an environment that keeps nothing of the caller's
-# desktop (scaling, platform, style, session bus) that could change what it shows; it joins the
-# test's own session bus instead.
+# desktop (scaling, platform, style, session bus) that could change what it shows.
 from __future__ import annotations
 
 import os
 from pathlib import Path
 
-from . import bus, timing
+from . import timing
 from .processes import Process
 
 # What the caller's desktop may have set that changes how the program looks or where it goes.
@@ -42,7 +41,6 @@ def environment(work: Path, display: str | None, extra: dict[str, str] | None = 
         XDG_CONFIG_HOME=str(work / "config"),
         XDG_CACHE_HOME=str(work / "cache"),
         XDG_DATA_HOME=str(work / "data"),
-        DBUS_SESSION_BUS_ADDRESS=bus.address(work),
     )
     if display is not None:
         env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
