@@ -332,7 +332,7 @@ void FormWidget::takeBackSize() {
 
 void FormWidget::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-        owner_->Activated();
+        platform::dispatch([this] { owner_->Activated(); });
         platform::bringBackOpenBox();
     }
     if (e->type() == QEvent::WindowStateChange) {
@@ -340,7 +340,7 @@ void FormWidget::changeEvent(QEvent* e) {
         const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
         const bool is = windowState() & Qt::WindowMinimized;
         if (is != was)
-            owner_->MinimisedByUser(is);
+            platform::dispatch([this, is] { owner_->MinimisedByUser(is); });
         if (was && !is)
             platform::bringBackOpenBox();
     }
