@@ -100,3 +100,12 @@ Clock& TApplication::TimerClock() {
 void TApplication::SetTimerClock(Clock* clock) {
     clock_ = clock;
 }
+
+// A box has no task-bar button of its own, and while it is open the program's windows take no
+// input: a box minimised on its own (openbox offers that on every window) would leave nothing to
+// bring it back by. The program goes down with it instead, and comes back with it from the main
+// window's task-bar button.
+void TApplication::BoxMinimised() {
+    if (mainForm_ && ws::formOnScreen(*mainForm_) && !ws::formMinimised(*mainForm_))
+        ws::minimiseForm(*mainForm_);
+}

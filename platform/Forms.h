@@ -136,6 +136,10 @@ public:
     // active one hides or a box closes.
     void ActivateMostRecent();
 
+    // What the window system tells the program (called by the backend): the open box was
+    // minimised on its own.
+    void BoxMinimised();
+
 private:
     friend class TForm;
     void adopt(std::unique_ptr<TForm> form);

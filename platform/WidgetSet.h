@@ -85,6 +85,8 @@ bool formOnScreen(const TForm& form);
 bool formMinimised(const TForm& form);
 bool formActive(const TForm& form);
 void hideForm(TForm& form);
+// Minimised; a window other than the main one that the window manager will not minimise leaves
+// the screen instead, and counts as minimised until it is shown or hidden again.
 void minimiseForm(TForm& form);
 void raiseAndActivate(TForm& form);
 void activate(TForm& form);

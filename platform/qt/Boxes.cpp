@@ -4,6 +4,7 @@
 #include "Native.h"
 #include "Widgets.h"
 
+#include "../Errors.h"
 #include "../WidgetSet.h"
 
 #include <QApplication>
@@ -19,24 +20,17 @@
 namespace platform {
 
 namespace {
-// A box has no task-bar button of its own, and while it is open the program's windows take no
-// input: a box minimised on its own (openbox offers that on every window) would leave nothing to
-// bring it back by. The program goes down with it instead, and comes back with it from the main
-// window's task-bar button.
-class MinimiseWithProgram : public QObject {
+// A box minimised on its own is the program's to answer (TApplication::BoxMinimised).
+class ReportMinimised : public QObject {
 public:
-    explicit MinimiseWithProgram(QWidget* box) : QObject(box), box_(box) {
+    explicit ReportMinimised(QWidget* box) : QObject(box), box_(box) {
         box->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::WindowStateChange && box_->isMinimized() && Application &&
-            Application->MainForm()) {
-            QWidget* main = windowOf(Application->MainForm());
-            if (main && main->isVisible() && !main->isMinimized())
-                main->showMinimized();
-        }
+        if (e->type() == QEvent::WindowStateChange && box_->isMinimized() && Application)
+            dispatch([] { Application->BoxMinimised(); });
         return false;
     }
 
@@ -99,7 +93,7 @@ void ws::messageBox(const std::string& title, const std::string& text) {
     ok->setFocus();
     platform::keepOffTaskbar(&box);
     box.setWindowIcon(platform::blankIcon());
-    new platform::MinimiseWithProgram(&box);
+    new platform::ReportMinimised(&box);
     // Esc and the close box end the dialog with reject(); either way the call just returns.
     box.exec();
 }
@@ -110,6 +104,6 @@ void ws::errorBox(const std::string& title, const std::string& text) {
     box.setWindowModality(Qt::ApplicationModal);
     platform::keepOffTaskbar(&box);
     box.setWindowIcon(platform::blankIcon());
-    new platform::MinimiseWithProgram(&box);
+    new platform::ReportMinimised(&box);
     box.exec();
 }

@@ -278,9 +278,9 @@ void ws::hideForm(TForm& form) {
 void ws::minimiseForm(TForm& form) {
     FormWidget* w = formWidget(form);
     platform::NativeWindowing* native = platform::nativeWindowing();
-    // Where the window manager will not minimise the window, it leaves the screen all the same
-    // and comes back with the main window.
-    if (native && !native->mayMinimise(w))
+    // Where the window manager will not minimise a window off the task bar, it leaves the
+    // screen all the same and comes back with the main window.
+    if (!isMain(form) && native && !native->mayMinimise(w))
         w->withdrawWithProgram();
     else
         w->showMinimized();
