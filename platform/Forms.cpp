@@ -233,6 +233,7 @@ void TForm::DestroyedByOthers() {
         Close();
         return;
     }
+    ws::forgetLostWindow(*this);
     storeVisible(false);
     if (Application)
         Application->ActivateMostRecent();

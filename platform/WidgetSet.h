@@ -79,6 +79,8 @@ void formFrameChanged(TForm& form, bool shown);
 // Catches up with the window system: another program may have destroyed the window in a
 // notice that reached the program with the input now being handled.
 void noticeWindowLoss(TForm& form);
+// Forgets the window's native window, which another program destroyed: the next show makes one.
+void forgetLostWindow(TForm& form);
 // Maps the window in its border style and window state.
 void showForm(TForm& form);
 bool formOnScreen(const TForm& form);

@@ -240,13 +240,11 @@ void ws::showForm(TForm& form) {
         w->showNormal();
     }
     if (native)
-        native->watch(w, [&form, w] {
-            platform::dispatch([&form, w] {
-                if (!isMain(form))
-                    w->dropNativeWindow();
-                form.DestroyedByOthers();
-            });
-        });
+        native->watch(w, [&form] { platform::dispatch([&form] { form.DestroyedByOthers(); }); });
+}
+
+void ws::forgetLostWindow(TForm& form) {
+    formWidget(form)->dropNativeWindow();
 }
 
 void ws::noticeWindowLoss(TForm& form) {
