@@ -95,8 +95,15 @@ void dispatch(const std::function<void()>& handler) {
 }
 
 void dispatchEvent(const std::function<void(TObject*)>& event, TObject* sender) {
-    if (event)
-        dispatch([&] { event(sender); });
+    if (!event)
+        return;
+    // A handler acts on what the window system has told the program so far: a window another
+    // program destroyed, in a notice read with the click or tick that runs this handler, is
+    // reported first, so that a Show here finds it off the screen. Not from the backend's own
+    // reports (activation, minimising, a close request), which Qt may deliver while it is still
+    // changing the windows.
+    ws::deliverNotices();
+    dispatch([&] { event(sender); });
 }
 
 } // namespace platform

@@ -181,7 +181,6 @@ void TForm::frameChanged() {
 }
 
 void TForm::Show() {
-    ws::noticeWindowLoss(*this);
     if (!shownOnce_) {
         shownOnce_ = true;
         CreateWidgets();

@@ -40,6 +40,10 @@ void quitEventLoop();
 void endSession();
 // Calls `call` from the event loop, after what is queued now.
 void post(std::function<void()> call);
+// Passes on now what the window system told the program and the backend has yet to report
+// from the event loop: a window destroyed by another program, in a notice that reached the
+// program with the input now being handled.
+void deliverNotices();
 // Delivers what is queued now, nested loops included (the virtual clock's ticks).
 void processEvents();
 std::unique_ptr<Clock> makeRealClock();
@@ -76,9 +80,6 @@ void formSizeChanged(TForm& form);
 // The frame from the border style; on a window on the screen (`shown`), with its window state
 // too, in one change where the window manager allows.
 void formFrameChanged(TForm& form, bool shown);
-// Catches up with the window system: another program may have destroyed the window in a
-// notice that reached the program with the input now being handled.
-void noticeWindowLoss(TForm& form);
 // Forgets the window's native window, which another program destroyed: the next show makes one.
 void forgetLostWindow(TForm& form);
 // Maps the window in its border style and window state.

@@ -76,8 +76,8 @@ public:
         (void)window;
         (void)lost;
     }
-    // Acts at once on a notice of the window's loss that is still waiting for the event loop.
-    virtual void noticeLoss(QWidget* window) { (void)window; }
+    // Acts at once on the notices of losses that are still waiting for the event loop.
+    virtual void deliverLosses() {}
     // While `fill` is set, the window system clears the window to that colour whenever it
     // grows, instead of keeping its old picture in a corner until the program paints it anew.
     virtual void fillWhenResized(QWidget* window, std::optional<QColor> fill) {

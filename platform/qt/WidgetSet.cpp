@@ -247,9 +247,9 @@ void ws::forgetLostWindow(TForm& form) {
     formWidget(form)->dropNativeWindow();
 }
 
-void ws::noticeWindowLoss(TForm& form) {
+void ws::deliverNotices() {
     if (platform::NativeWindowing* native = platform::nativeWindowing())
-        native->noticeLoss(formWidget(form));
+        native->deliverLosses();
 }
 
 bool ws::formOnScreen(const TForm& form) {

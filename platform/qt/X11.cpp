@@ -236,11 +236,10 @@ public:
         entry.lost = std::move(lost);
     }
 
-    void noticeLoss(QWidget* window) override {
-        const auto it = std::find_if(lost_.begin(), lost_.end(),
-                                     [window](const auto& l) { return l.second.window == window; });
-        if (it != lost_.end())
-            deliverLoss(it->first);
+    void deliverLosses() override {
+        // Each is taken out before it is reported, and a report may deliver the others.
+        while (!lost_.empty())
+            deliverLoss(lost_.begin()->first);
     }
 
     void fillWhenResized(QWidget* window, std::optional<QColor> fill) override {
@@ -394,7 +393,7 @@ private:
         if (!window || !lost || window->internalWinId() != id)
             return;
         // Not while Qt goes through the events it has read; input read with the notice is
-        // handled first, so a show it asks for catches up with the notice (noticeLoss).
+        // handled first, and its handler catches up with the notice (deliverLosses).
         lost_[id] = {window, std::move(lost)};
         QTimer::singleShot(0, window, [this, id] { deliverLoss(id); });
     }
