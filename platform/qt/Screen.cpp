@@ -8,7 +8,6 @@
 #include "../WidgetSet.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -92,27 +91,68 @@ void centreOnScreen(QWidget* w) {
 
 } // namespace platform
 
+namespace {
+// Calls its action once every window it waits for is exposed again (or hidden meanwhile), or
+// after a second at most: a window manager may keep a window off the screen.
+class WhenOnScreen : public QObject {
+public:
+    WhenOnScreen(QWidget* context, std::vector<QPointer<QWidget>> waiting,
+                 std::function<void()> then)
+        : QObject(context), waiting_(std::move(waiting)), then_(std::move(then)) {
+        for (const QPointer<QWidget>& w : waiting_)
+            if (w && w->windowHandle())
+                w->windowHandle()->installEventFilter(this);
+        QTimer::singleShot(1000, Qt::PreciseTimer, this, [this] { finish(); });
+        checkSoon();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Expose || e->type() == QEvent::Hide)
+            checkSoon();
+        return false;
+    }
+
+private:
+    // From the event loop: an exposure may be delivered while Qt is still reading the window
+    // system's events.
+    void checkSoon() {
+        if (checkQueued_)
+            return;
+        checkQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            checkQueued_ = false;
+            if (allOnScreen())
+                finish();
+        });
+    }
+
+    bool allOnScreen() const {
+        return std::all_of(waiting_.begin(), waiting_.end(), [](const QPointer<QWidget>& w) {
+            return !w || !w->isVisible() || (w->windowHandle() && w->windowHandle()->isExposed());
+        });
+    }
+
+    void finish() {
+        if (done_)
+            return;
+        done_ = true;
+        deleteLater();
+        const std::function<void()> then = std::move(then_);
+        platform::dispatch(then);
+    }
+
+    std::vector<QPointer<QWidget>> waiting_;
+    std::function<void()> then_;
+    bool checkQueued_ = false;
+    bool done_ = false;
+};
+} // namespace
+
 void ws::whenOnScreen(const std::vector<TForm*>& forms, TForm& context,
                       std::function<void()> then) {
     std::vector<QPointer<QWidget>> waiting;
     for (TForm* f : forms)
         waiting.emplace_back(platform::windowOf(f));
-    auto* poll = new QTimer(platform::windowOf(&context));
-    poll->setInterval(10);
-    auto deadline = std::make_shared<QElapsedTimer>();
-    deadline->start();
-    const auto check = [poll, waiting, deadline, then = std::move(then)] {
-        const bool allOnScreen =
-            std::all_of(waiting.begin(), waiting.end(), [](const QPointer<QWidget>& w) {
-                return !w || !w->isVisible() ||
-                       (w->windowHandle() && w->windowHandle()->isExposed());
-            });
-        if (!allOnScreen && deadline->elapsed() < 1000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        platform::dispatch(then);
-    };
-    QObject::connect(poll, &QTimer::timeout, poll, check);
-    poll->start();
+    new WhenOnScreen(platform::windowOf(&context), std::move(waiting), std::move(then));
 }
