@@ -3,6 +3,7 @@
 # compositor, the program), each with its output in a log file of the test's work directory.
 from __future__ import annotations
 
+import os
 import resource
 import shutil
 import signal
@@ -82,6 +83,26 @@ class Process:
         if self.popen.poll() is None:
             self.popen.kill()
             self.popen.wait()
+
+    def signal_group(self, sig: signal.Signals) -> None:
+        """`sig` to the process's group: it and what it started itself (a session's bus, a
+        window manager's helpers), unless the whole group has gone."""
+        try:
+            os.killpg(self.popen.pid, sig)
+        except ProcessLookupError:
+            pass
+
+    def stop_group(self, grace: float = 2.0) -> None:
+        """TERM to the whole group while the process runs, then as stop() does."""
+        if self.running():
+            self.signal_group(signal.SIGTERM)
+            self.stop(grace)
+
+    def kill_group(self) -> None:
+        """KILL to the whole group while the process runs, as a crash would end it; reaps it."""
+        if self.running():
+            self.signal_group(signal.SIGKILL)
+            self.kill()
 
     def output(self) -> str:
         return self.out_path.read_text(errors="replace") if self.out_path.exists() else ""

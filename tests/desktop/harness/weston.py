@@ -8,7 +8,6 @@ import json
 import os
 import pwd
 import shutil
-import signal
 import tempfile
 from pathlib import Path
 
@@ -237,9 +236,5 @@ class KWinWayland:
                 "XDG_RUNTIME_DIR": str(self.runtime)}
 
     def stop(self) -> None:
-        if self.process and self.process.running():
-            try:
-                os.killpg(self.process.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-            self.process.stop()
+        if self.process:
+            self.process.stop_group()

@@ -142,12 +142,8 @@ class WindowManager:
 
     def crash(self) -> None:
         """Ends at once, as a crash would: KILL to it and to whatever it started."""
-        if self.process and self.process.running():
-            try:
-                os.killpg(self.process.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            self.process.kill()
+        if self.process:
+            self.process.kill_group()
 
 
 class Openbox(WindowManager):
@@ -343,18 +339,10 @@ class SessionWindowManager(WindowManager):
         return env
 
     def stop(self) -> None:
-        if self.process and self.process.running():
-            try:
-                os.killpg(self.process.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-        super().stop()
-        # Whatever of the session outlived the bus (a window manager busy ending) ends now.
         if self.process:
-            try:
-                os.killpg(self.process.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+            self.process.stop_group()
+            # Whatever of the session outlived the bus (a window manager busy ending) ends now.
+            self.process.signal_group(signal.SIGKILL)
 
 
 class Mutter(SessionWindowManager):
