@@ -22,6 +22,23 @@ class QWidget;
 
 namespace platform {
 
+// What the window manager (or the Wayland compositor) does that the program answers to. On X11
+// it is learnt from what the window manager says of itself, once, and again whenever a window
+// manager comes or goes; elsewhere it follows from the platform.
+struct WindowManagerProfile {
+    // It turns a shown window full screen when asked (EWMH, a Wayland compositor); without one
+    // (X11 without a window manager, the framebuffer and offscreen platforms), the window has to
+    // cover the screen by itself.
+    bool doesFullScreen = false;
+    // It decides per window what it offers (EWMH maximise actions): a single-bordered window's
+    // frame hints keep it from being resized by dragging its border (tellFrame) while its size
+    // hints leave it maximisable. Elsewhere such a window keeps a fixed size.
+    bool framesOfferPerWindow = false;
+    // A Wayland compositor: no window says what its frame offers, a window of fixed size cannot
+    // be maximised, and a size it gives a window (tiling it) is the window's.
+    bool compositor = false;
+};
+
 // What the window system needs told that Qt does not tell it. Off X11 it does nothing.
 class NativeWindowing {
 public:
@@ -36,15 +53,7 @@ public:
         (void)window;
         (void)fullScreen;
     }
-    // The window manager turns a shown window full screen when asked (EWMH, a Wayland
-    // compositor); without one (X11 without a window manager, the framebuffer and offscreen
-    // platforms), the window has to cover the screen by itself.
-    virtual bool windowManagerDoesFullScreen() const;
-    // A single-bordered window can be minimised, maximised and closed but not resized by
-    // dragging its border. Where the window manager decides per window which of these it
-    // offers, the window's frame hints say so (tellFrame) and its size hints leave it
-    // maximisable; elsewhere the window keeps a fixed size.
-    virtual bool canForbidDragResize() const { return false; }
+    virtual WindowManagerProfile profile() const;
     // Tells the window manager, before every show, what the window's frame offers and shows,
     // where Qt's own hints would say otherwise.
     virtual void tellFrame(QWidget* window, TFormBorderStyle style) {
@@ -86,11 +95,10 @@ public:
     }
 };
 std::unique_ptr<NativeWindowing> makeNativeWindowing();
-// The program is a Wayland client: no window says what its frame offers, and a window of fixed
-// size cannot be maximised.
-bool onWayland();
 // Null outside a run.
 NativeWindowing* nativeWindowing();
+// What the running window manager does (nothing outside a run).
+WindowManagerProfile windowManager();
 // Once the display connection has broken: one line naming the display, the first time only.
 void sayLostDisplay();
 

@@ -166,15 +166,15 @@ int ws::menuBarHeight(const TForm& form) {
 void ws::formSizeChanged(TForm& form) {
     QWidget* w = formWidget(form);
     const QSize designed(form.Width(), form.Height());
-    platform::NativeWindowing* native = platform::nativeWindowing();
+    const platform::WindowManagerProfile manager = platform::windowManager();
     const TWindowState state = form.WindowState();
-    if (state == wsNormal && form.BorderStyle() == bsSingle && platform::onWayland()) {
+    if (state == wsNormal && form.BorderStyle() == bsSingle && manager.compositor) {
         if (w->isVisible())
             w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         else
             formWidget(form)->maximisableOnceShown(designed);
-    } else if (state == wsNormal && form.BorderStyle() == bsSingle && native &&
-               native->canForbidDragResize()) {
+    } else if (state == wsNormal && form.BorderStyle() == bsSingle &&
+               manager.framesOfferPerWindow) {
         // Maximisable: the frame hints, not the size hints, keep the border from being dragged.
         w->setMinimumSize(designed);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -198,9 +198,8 @@ void ws::formFrameChanged(TForm& form, bool shown) {
         return;
     }
     const Qt::WindowFlags flags = flagsFor(form.BorderStyle());
-    platform::NativeWindowing* native = platform::nativeWindowing();
-    if (w->windowFlags() != flags && form.FullScreenLook() && native &&
-        native->windowManagerDoesFullScreen()) {
+    if (w->windowFlags() != flags && form.FullScreenLook() &&
+        platform::windowManager().doesFullScreen) {
         // The window manager takes the window to full screen as it stands, frame and all, and
         // full-screen windows have no frame: the new frame hints follow once it is there. Told
         // first, the window manager would draw the window without its title bar, then move it,
@@ -218,18 +217,19 @@ void ws::showForm(TForm& form) {
     FormWidget* w = formWidget(form);
     w->backOnScreen();
     platform::NativeWindowing* native = platform::nativeWindowing();
+    const platform::WindowManagerProfile manager = platform::windowManager();
     // The program has one task-bar button, the main window's.
     if (!isMain(form))
         platform::keepOffTaskbar(w, form.FullScreenLook());
     if (native && (form.BorderStyle() == bsDialog ||
-                   (form.BorderStyle() == bsSingle && native->canForbidDragResize())))
+                   (form.BorderStyle() == bsSingle && manager.framesOfferPerWindow)))
         native->tellFrame(w, form.BorderStyle());
     if (form.FullScreenLook()) {
         // Measured with Qt 6.4 on X11: a window that is not on the screen yet covers the whole
         // screen, with a window manager or without one, only when given the screen's geometry
         // first. A window on the screen is taken to full screen by the window manager; given
         // the geometry first, it would show at the screen's size still framed for a moment.
-        if (!w->isVisible() || !native || !native->windowManagerDoesFullScreen())
+        if (!w->isVisible() || !manager.doesFullScreen)
             w->setGeometry(platform::screenRectOf(w));
         w->showFullScreen();
     } else if (form.WindowState() == wsMaximized) {

@@ -312,7 +312,7 @@ void FormWidget::takeBackSize() {
     platform::NativeWindowing* native = platform::nativeWindowing();
     // A Wayland compositor that tiles a window sizes it without a state Qt reports (sway): a
     // size it gives is the window's.
-    if (platform::onWayland())
+    if (platform::windowManager().compositor)
         return;
     if (native && native->pointerButtonHeld()) {
         keepSize_->start();

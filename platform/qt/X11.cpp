@@ -97,13 +97,7 @@ public:
             qGuiApp->removeNativeEventFilter(this);
     }
 
-    bool windowManagerDoesFullScreen() const override {
-        return windowManagerSupports(atoms_[FullScreen]);
-    }
-
-    bool canForbidDragResize() const override {
-        return windowManagerSupports(atoms_[MaximizeHorz]);
-    }
+    WindowManagerProfile profile() const override { return learnt().does; }
 
     void tellFrame(QWidget* window, TFormBorderStyle style) override {
         if (atoms_[MotifHints] == XCB_ATOM_NONE)
@@ -220,7 +214,7 @@ public:
         case XCB_REPARENT_NOTIFY: {
             const auto& moved = *static_cast<const xcb_reparent_notify_event_t*>(message);
             // A window manager that leaves gives its windows back to the root.
-            if (moved.parent == root_ && profile().check == XCB_WINDOW_NONE)
+            if (moved.parent == root_ && learnt().check == XCB_WINDOW_NONE)
                 coverScreenIfFullScreen(moved.window);
             break;
         }
@@ -279,6 +273,7 @@ private:
         bool learnt = false;
         xcb_window_t check = XCB_WINDOW_NONE;
         std::vector<xcb_atom_t> supported;
+        WindowManagerProfile does;
     };
 
     // Adds to the events the program already takes from a window (Qt's selection stays).
@@ -290,7 +285,7 @@ private:
         xcb_change_window_attributes(c_, id, XCB_CW_EVENT_MASK, &events);
     }
 
-    const Profile& profile() const {
+    const Profile& learnt() const {
         if (!profile_.learnt)
             learnProfile();
         return profile_;
@@ -323,10 +318,12 @@ private:
         }
         profile_.check = check;
         profile_.supported = atomList(root_, atoms_[NetSupported]);
+        profile_.does.doesFullScreen = windowManagerSupports(atoms_[FullScreen]);
+        profile_.does.framesOfferPerWindow = windowManagerSupports(atoms_[MaximizeHorz]);
     }
 
     bool windowManagerSupports(xcb_atom_t atom) const {
-        return atom != XCB_ATOM_NONE && profile().check != XCB_WINDOW_NONE &&
+        return atom != XCB_ATOM_NONE && learnt().check != XCB_WINDOW_NONE &&
                contains(profile_.supported, atom);
     }
 
@@ -528,15 +525,28 @@ private:
 } // namespace
 #endif
 
-bool NativeWindowing::windowManagerDoesFullScreen() const {
+namespace {
+bool onWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+} // namespace
+
+WindowManagerProfile NativeWindowing::profile() const {
     static const QStringList alone{QStringLiteral("offscreen"), QStringLiteral("minimal"),
                                    QStringLiteral("linuxfb"),   QStringLiteral("eglfs"),
                                    QStringLiteral("vnc"),       QStringLiteral("vkkhrdisplay")};
-    return !alone.contains(QGuiApplication::platformName());
+    WindowManagerProfile does;
+    does.doesFullScreen = !alone.contains(QGuiApplication::platformName());
+    does.compositor = onWayland();
+    return does;
 }
 
-bool onWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+WindowManagerProfile windowManager() {
+    if (const NativeWindowing* native = nativeWindowing())
+        return native->profile();
+    WindowManagerProfile none;
+    none.compositor = onWayland();
+    return none;
 }
 
 std::unique_ptr<NativeWindowing> makeNativeWindowing() {
