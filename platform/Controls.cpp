@@ -7,7 +7,6 @@
 #include "WidgetSet.h"
 
 #include <algorithm>
-#include <cmath>
 
 bool TComponent::ReadProperty(const Property&, PropertyReader&) {
     return false;
@@ -115,7 +114,7 @@ void TControl::passFontOn() {
 }
 
 int TControl::mulDiv(int value, int multiplier, int divisor) {
-    return static_cast<int>(std::lround(static_cast<double>(value) * multiplier / divisor));
+    return scaledRounded(value, multiplier, divisor);
 }
 
 void TControl::ChangeScale(int multiplier, int divisor) {

@@ -45,7 +45,9 @@ struct Node {
 
 class Parser {
 public:
-    Parser(std::string source, const std::string& text) : source_(std::move(source)), text_(text) {}
+    Parser(std::string source, const std::string& text)
+        : source_(std::move(source)), text_(text), begin_(text.data()),
+          end_(text.data() + text.size()) {}
 
     Node parseRoot() {
         skipBlank();
@@ -63,27 +65,34 @@ public:
     }
 
 private:
+    // The scanning runs on local pointers: with the position in a member, every character read
+    // would be a load and a store of it.
     void skipBlank() {
-        while (pos_ < text_.size()) {
-            const char c = text_[pos_];
+        const char* p = begin_ + pos_;
+        int line = line_;
+        while (p < end_) {
+            const char c = *p;
             if (c == '\n') {
-                ++line_;
-                ++pos_;
+                ++line;
+                ++p;
             } else if (isSpace(c)) {
-                ++pos_;
+                ++p;
             } else if (c == '#') {
-                while (pos_ < text_.size() && text_[pos_] != '\n')
-                    ++pos_;
+                while (p < end_ && *p != '\n')
+                    ++p;
             } else {
                 break;
             }
         }
+        pos_ = static_cast<size_t>(p - begin_);
+        line_ = line;
     }
 
     void skipSpaces() {
-        while (pos_ < text_.size() &&
-               (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r'))
-            ++pos_;
+        const char* p = begin_ + pos_;
+        while (p < end_ && (*p == ' ' || *p == '\t' || *p == '\r'))
+            ++p;
+        pos_ = static_cast<size_t>(p - begin_);
     }
 
     std::string word() const {
@@ -95,12 +104,14 @@ private:
 
     std::string identifier() {
         skipSpaces();
-        const size_t start = pos_;
-        while (pos_ < text_.size() && isNameChar(text_[pos_]))
-            ++pos_;
-        if (start == pos_)
+        const char* start = begin_ + pos_;
+        const char* p = start;
+        while (p < end_ && isNameChar(*p))
+            ++p;
+        if (p == start)
             fail(line_, word(), "expected a name at");
-        return text_.substr(start, pos_ - start);
+        pos_ = static_cast<size_t>(p - begin_);
+        return std::string(start, p);
     }
 
     void expect(char c) {
@@ -164,19 +175,23 @@ private:
         if (c == '\'') {
             v.kind = Value::String;
             ++pos_;
+            // Taken a run up to the next quote at a time: the help texts are most of the bytes.
             for (;;) {
-                if (pos_ >= text_.size() || text_[pos_] == '\n')
+                const char* run = begin_ + pos_;
+                const char* p = run;
+                while (p < end_ && *p != '\'' && *p != '\n')
+                    ++p;
+                v.text.append(run, p);
+                pos_ = static_cast<size_t>(p - begin_);
+                if (p == end_ || *p == '\n')
                     fail(line_, v.text, "unterminated text");
-                if (text_[pos_] == '\'') {
-                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'') {
-                        v.text += '\'';
-                        pos_ += 2;
-                        continue;
-                    }
-                    ++pos_;
-                    break;
+                if (p + 1 < end_ && p[1] == '\'') {
+                    v.text += '\'';
+                    pos_ += 2;
+                    continue;
                 }
-                v.text += text_[pos_++];
+                ++pos_;
+                break;
             }
         } else if (c == '[') {
             v.kind = Value::Set;
@@ -220,6 +235,8 @@ private:
 
     std::string source_;
     const std::string& text_;
+    const char* begin_;
+    const char* end_;
     size_t pos_ = 0;
     int line_ = 1;
 };

@@ -4,8 +4,6 @@
 
 #include "WidgetSet.h"
 
-#include <cmath>
-
 void TFont::SetName(const std::string& name) {
     if (name_ != name) {
         name_ = name;
@@ -21,11 +19,11 @@ void TFont::SetHeight(int pixels) {
 }
 
 int TFont::Size() const {
-    return static_cast<int>(std::lround(height_ * 72.0 / ws::screenDpi()));
+    return scaledRounded(height_, 72, ws::screenDpi());
 }
 
 void TFont::SetSize(int points) {
-    SetHeight(static_cast<int>(std::lround(points * ws::screenDpi() / 72.0)));
+    SetHeight(scaledRounded(points, ws::screenDpi(), 72));
 }
 
 void TFont::SetStyle(const TFontStyles& style) {

@@ -10,7 +10,6 @@
 #include "WidgetSet.h"
 
 #include <algorithm>
-#include <cmath>
 
 TForm::TForm() {
     setWidget(ws::createForm(*this));

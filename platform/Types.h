@@ -20,6 +20,16 @@ inline constexpr bool isSystemColor(TColor c) {
     return (c & clSystemColor) != 0;
 }
 
+// value * multiplier / divisor rounded to the nearest, halves away from zero, in integers: exact
+// where a double would not be, and without libm, which the loader would otherwise search for
+// every symbol of every library that comes after it.
+inline constexpr int scaledRounded(int value, int multiplier, int divisor) {
+    const long long product = static_cast<long long>(value) * multiplier;
+    const long long d = divisor < 0 ? -static_cast<long long>(divisor) : divisor;
+    const long long magnitude = ((product < 0 ? -product : product) + d / 2) / d;
+    return static_cast<int>((product < 0) != (divisor < 0) ? -magnitude : magnitude);
+}
+
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TPosition { poDesigned, poScreenCenter };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };

@@ -14,14 +14,13 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 int ws::screenDpi() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return 96;
-    return static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
+    return qRound(screen->logicalDotsPerInchY());
 }
 
 namespace platform {
