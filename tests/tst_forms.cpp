@@ -13,6 +13,7 @@
 #include "Unit5.h"
 #include "Unit6.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -281,6 +282,38 @@ private slots:
         auto* bar = static_cast<FormWidget*>(fixture::window(Form1))->menuBar();
         QCOMPARE(bar->actions().size(), 1);
         QCOMPARE(bar->actions().first()->text(), QString("&File"));
+    }
+
+    // The edges as drawn, d pixels in from the panel's corners: a single border is sunken (dark
+    // lines at the top and left, light ones at the bottom and right), the banner's outer bevel is
+    // raised and its inner one lowered.
+    void panelEdges_data() {
+        QTest::addColumn<QString>("panel"); // of the main window
+        QTest::addColumn<int>("d");
+        QTest::addColumn<int>("topLeft"); // QPalette::ColorRole
+        QTest::addColumn<int>("bottomRight");
+        QTest::newRow("single border, outer line")
+            << "Panel1" << 0 << int(QPalette::Dark) << int(QPalette::Light);
+        QTest::newRow("single border, inner line")
+            << "Panel1" << 1 << int(QPalette::Shadow) << int(QPalette::Midlight);
+        QTest::newRow("banner, raised outside")
+            << "Panel2" << 0 << int(QPalette::Light) << int(QPalette::Dark);
+        QTest::newRow("banner, lowered inside")
+            << "Panel2" << 2 << int(QPalette::Dark) << int(QPalette::Light);
+    }
+    void panelEdges() {
+        QFETCH(QString, panel);
+        QFETCH(int, d);
+        QFETCH(int, topLeft);
+        QFETCH(int, bottomRight);
+        const QPalette pal = QApplication::palette();
+        QVERIFY(pal.color(QPalette::Dark) != pal.color(QPalette::Light));
+        QVERIFY(pal.color(QPalette::Shadow) != pal.color(QPalette::Midlight));
+        const QImage img = fixture::widget(controlOf(Form1, panel))->grab().toImage();
+        const auto role = [](int r) { return static_cast<QPalette::ColorRole>(r); };
+        QCOMPARE(img.pixel(d, d), pal.color(role(topLeft)).rgb());
+        QCOMPARE(img.pixel(img.width() - 1 - d, img.height() - 1 - d),
+                 pal.color(role(bottomRight)).rgb());
     }
 
     // The menus are drawn in the face of the window they belong to, not in the desktop's

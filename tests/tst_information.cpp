@@ -133,33 +133,49 @@ private slots:
         QVERIFY(fixture::window(Form2)->isVisible());
     }
 
-    // A click on the panel's own surface closes the about window; a click on a label does not.
+    // A left click on the panel's own surface closes the about window; a click on a label does
+    // not, nor does another button, nor a press that the pointer takes off the panel before the
+    // release.
     void aboutClicks_data() {
         QTest::addColumn<ControlOf>("target");
         QTest::addColumn<QPoint>("at");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QPoint>("releasedAt"); // in the target's coordinates too
         QTest::addColumn<bool>("closes");
         const ControlOf panel = [] { return static_cast<TControl*>(Form4->Panel1); };
-        QTest::newRow("panel between the labels") << panel << QPoint(20, 60) << true;
-        QTest::newRow("panel right of the title") << panel << QPoint(250, 20) << true;
-        QTest::newRow("title label")
-            << ControlOf([]() -> TControl* { return Form4->Label1; }) << QPoint(10, 10) << false;
-        QTest::newRow("by label") << ControlOf([]() -> TControl* { return Form4->Label2; })
-                                  << QPoint(5, 5) << false;
-        QTest::newRow("author label")
-            << ControlOf([]() -> TControl* { return Form4->Label3; }) << QPoint(10, 10) << false;
-        QTest::newRow("programmer label")
-            << ControlOf([]() -> TControl* { return Form4->Label4; }) << QPoint(20, 5) << false;
+        const auto label = [](TControl* (*of)()) { return ControlOf(of); };
+        const Qt::MouseButton left = Qt::LeftButton;
+        QTest::newRow("panel between the labels")
+            << panel << QPoint(20, 60) << left << QPoint(20, 60) << true;
+        QTest::newRow("panel right of the title")
+            << panel << QPoint(250, 20) << left << QPoint(250, 20) << true;
+        QTest::newRow("title label") << label([]() -> TControl* { return Form4->Label1; })
+                                     << QPoint(10, 10) << left << QPoint(10, 10) << false;
+        QTest::newRow("by label") << label([]() -> TControl* { return Form4->Label2; })
+                                  << QPoint(5, 5) << left << QPoint(5, 5) << false;
+        QTest::newRow("author label") << label([]() -> TControl* { return Form4->Label3; })
+                                      << QPoint(10, 10) << left << QPoint(10, 10) << false;
+        QTest::newRow("programmer label") << label([]() -> TControl* { return Form4->Label4; })
+                                          << QPoint(20, 5) << left << QPoint(20, 5) << false;
+        QTest::newRow("right button on the panel")
+            << panel << QPoint(20, 60) << Qt::RightButton << QPoint(20, 60) << false;
+        QTest::newRow("released below the panel")
+            << panel << QPoint(20, 60) << left << QPoint(20, 110) << false;
     }
     void aboutClicks() {
         QFETCH(ControlOf, target);
         QFETCH(QPoint, at);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QPoint, releasedAt);
         QFETCH(bool, closes);
         pick(Form1->About1);
         QWidget* w = fixture::window(Form4);
         QVERIFY(w->isVisible());
-        // Clicked through the window, so the event reaches whatever is on top at that point.
-        const QPoint inWindow = fixture::widget(target())->mapTo(w, at);
-        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
+        // Through the window, so the press reaches whatever is on top at that point.
+        QWidget* t = fixture::widget(target());
+        QTest::mousePress(w->windowHandle(), button, Qt::NoModifier, t->mapTo(w, at));
+        QTest::mouseMove(w->windowHandle(), t->mapTo(w, releasedAt));
+        QTest::mouseRelease(w->windowHandle(), button, Qt::NoModifier, t->mapTo(w, releasedAt));
         QCOMPARE(!w->isVisible(), closes);
     }
 
