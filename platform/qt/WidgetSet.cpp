@@ -233,14 +233,7 @@ void ws::hideForm(TForm& form) {
 }
 
 void ws::minimiseForm(TForm& form) {
-    FormWidget* w = formWidget(form);
-    platform::NativeWindowing* native = platform::nativeWindowing();
-    // Where the window manager will not minimise a window off the task bar, it leaves the
-    // screen all the same and comes back with the main window.
-    if (!isMain(form) && native && !native->mayMinimise(w))
-        w->withdrawWithProgram();
-    else
-        w->showMinimized();
+    formWidget(form)->managed()->minimise(!isMain(form));
 }
 
 void ws::raiseAndActivate(TForm& form) {

@@ -49,6 +49,16 @@ void ManagedWindow::tellFrame() {
         native->tellFrame(window_, style);
 }
 
+void ManagedWindow::minimise(bool offTaskbar) {
+    // Where the window manager will not minimise a window off the task bar (mutter), it leaves
+    // the screen all the same and comes back with the main window.
+    platform::NativeWindowing* native = nativeWindowing();
+    if (offTaskbar && native && !native->mayMinimise(window_))
+        window_->withdrawWithProgram();
+    else
+        window_->showMinimized();
+}
+
 void ManagedWindow::showFullScreen() {
     // Measured with Qt 6.4 on X11: a window that is not on the screen yet covers the whole
     // screen, with a window manager or without one, only when given the screen's geometry

@@ -2,7 +2,8 @@
 // The one room for what the window manager needs of a window beyond what Qt tells it, each
 // decision read from the window manager's profile (Native.h): the size hints of a frame that
 // must not be dragged, the full-screen switch and the frame that waits for it, a size taken
-// back after a drag on the border, and a Wayland window maximisable once it is on the screen.
+// back after a drag on the border, minimising where the window manager will not, and a Wayland
+// window maximisable once it is on the screen.
 #pragma once
 
 #include "../Types.h"
@@ -23,6 +24,9 @@ public:
     void setSizeHints();
     // Tells the window manager what the frame offers and shows, before a show.
     void tellFrame();
+    // Minimises the window; one off the task bar (`offTaskbar`) that the window manager will
+    // not minimise leaves the screen instead, with the program.
+    void minimise(bool offTaskbar);
     // Shows the window in its full-screen look.
     void showFullScreen();
     // The new frame of a window on the screen that is being taken to its full-screen look:
