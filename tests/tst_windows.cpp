@@ -5,6 +5,7 @@
 
 #include "platform/Menus.h"
 #include "platform/qt/Widgets.h"
+#include "platform/qt/WindowManager.h"
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -335,7 +336,7 @@ private slots:
         openFromMain(Opened::PastHealing);
         fixture::click(Form3->Button1);
         auto* w = static_cast<FormWidget*>(fixture::window(Form3));
-        w->switchFrameWhenFullScreen(w->windowFlags());
+        w->managed()->switchFrameWhenFullScreen(w->windowFlags());
         Form3->Hide();
         Form3->SetBorderStyle(bsDialog);
         const Qt::WindowFlags dialog = w->windowFlags();

@@ -7,6 +7,7 @@
 #include "../Errors.h"
 #include "Native.h"
 #include "Widgets.h"
+#include "WindowManager.h"
 
 #include <QAction>
 #include <QMenu>
@@ -53,7 +54,7 @@ bool isMain(const TForm& form) {
 // The frame from the border style, on a hidden window (or one that may be unmapped for it).
 void applyFlags(TForm& form) {
     FormWidget* w = formWidget(form);
-    w->dropPendingFrame();
+    w->managed()->dropPendingFrame();
     const Qt::WindowFlags flags = flagsFor(form.BorderStyle());
     if (w->windowFlags() == flags)
         return;
@@ -164,51 +165,18 @@ int ws::menuBarHeight(const TForm& form) {
 }
 
 void ws::formSizeChanged(TForm& form) {
-    QWidget* w = formWidget(form);
-    const QSize designed(form.Width(), form.Height());
-    const platform::WindowManagerProfile manager = platform::windowManager();
-    const TWindowState state = form.WindowState();
-    if (state == wsNormal && form.BorderStyle() == bsSingle && manager.compositor) {
-        if (w->isVisible())
-            w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        else
-            formWidget(form)->maximisableOnceShown(designed);
-    } else if (state == wsNormal && form.BorderStyle() == bsSingle &&
-               manager.framesOfferPerWindow) {
-        // Maximisable: the frame hints, not the size hints, keep the border from being dragged.
-        w->setMinimumSize(designed);
-        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        if (!w->isMaximized())
-            w->resize(designed);
-    } else if (state == wsNormal && form.BorderStyle() != bsSizeable) {
-        w->setFixedSize(designed);
-    } else {
-        w->setMinimumSize(0, 0);
-        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        if (state == wsNormal)
-            w->resize(designed);
-    }
+    formWidget(form)->managed()->setSizeHints();
 }
 
 void ws::formFrameChanged(TForm& form, bool shown) {
-    QWidget* w = formWidget(form);
+    FormWidget* w = formWidget(form);
     if (!shown || !w->isVisible()) {
         applyFlags(form);
         formSizeChanged(form);
         return;
     }
-    const Qt::WindowFlags flags = flagsFor(form.BorderStyle());
-    if (w->windowFlags() != flags && form.FullScreenLook() &&
-        platform::windowManager().doesFullScreen) {
-        // The window manager takes the window to full screen as it stands, frame and all, and
-        // full-screen windows have no frame: the new frame hints follow once it is there. Told
-        // first, the window manager would draw the window without its title bar, then move it,
-        // before it grew; a change of flags would unmap it, the desktop showing through. Until
-        // it covers the screen the window is not drawn anew, so its old picture stays.
-        formWidget(form)->switchFrameWhenFullScreen(flags);
-    } else {
+    if (!w->managed()->frameWaitsForFullScreen(flagsFor(form.BorderStyle())))
         applyFlags(form);
-    }
     formSizeChanged(form);
     showForm(form);
 }
@@ -217,21 +185,12 @@ void ws::showForm(TForm& form) {
     FormWidget* w = formWidget(form);
     w->backOnScreen();
     platform::NativeWindowing* native = platform::nativeWindowing();
-    const platform::WindowManagerProfile manager = platform::windowManager();
     // The program has one task-bar button, the main window's.
     if (!isMain(form))
         platform::keepOffTaskbar(w, form.FullScreenLook());
-    if (native && (form.BorderStyle() == bsDialog ||
-                   (form.BorderStyle() == bsSingle && manager.framesOfferPerWindow)))
-        native->tellFrame(w, form.BorderStyle());
+    w->managed()->tellFrame();
     if (form.FullScreenLook()) {
-        // Measured with Qt 6.4 on X11: a window that is not on the screen yet covers the whole
-        // screen, with a window manager or without one, only when given the screen's geometry
-        // first. A window on the screen is taken to full screen by the window manager; given
-        // the geometry first, it would show at the screen's size still framed for a moment.
-        if (!w->isVisible() || !manager.doesFullScreen)
-            w->setGeometry(platform::screenRectOf(w));
-        w->showFullScreen();
+        w->managed()->showFullScreen();
     } else if (form.WindowState() == wsMaximized) {
         w->showMaximized();
     } else if (form.WindowState() == wsMinimized) {
@@ -274,14 +233,7 @@ void ws::hideForm(TForm& form) {
 }
 
 void ws::minimiseForm(TForm& form) {
-    FormWidget* w = formWidget(form);
-    platform::NativeWindowing* native = platform::nativeWindowing();
-    // Where the window manager will not minimise a window off the task bar, it leaves the
-    // screen all the same and comes back with the main window.
-    if (!isMain(form) && native && !native->mayMinimise(w))
-        w->withdrawWithProgram();
-    else
-        w->showMinimized();
+    formWidget(form)->managed()->minimise(!isMain(form));
 }
 
 void ws::raiseAndActivate(TForm& form) {

@@ -5,14 +5,13 @@
 
 #include "../Errors.h"
 #include "Native.h"
+#include "WindowManager.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -170,7 +169,8 @@ void LabelWidget::paintEvent(QPaintEvent*) {
 
 // --- FormWidget -------------------------------------------------------------------------------
 
-FormWidget::FormWidget(TForm* owner) : owner_(owner), client_(new QWidget(this)) {
+FormWidget::FormWidget(TForm* owner)
+    : owner_(owner), client_(new QWidget(this)), managed_(new ManagedWindow(this)) {
     client_->setObjectName(QStringLiteral("client"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Neither Tab nor a click stops on the window itself. When its focused button is hidden the
@@ -203,74 +203,6 @@ void FormWidget::dropNativeWindow() {
     destroy();
 }
 
-void FormWidget::switchFrameWhenFullScreen(Qt::WindowFlags flags) {
-    pendingFrame_ = flags;
-    setUpdatesEnabled(false);
-    if (platform::NativeWindowing* native = platform::nativeWindowing())
-        native->fillWhenResized(this, resolveColor(owner_->Color()));
-    if (!frameDeadline_) {
-        frameDeadline_ = new QTimer(this);
-        frameDeadline_->setSingleShot(true);
-        // A window manager that never answers must not leave the window undrawn.
-        frameDeadline_->setInterval(500);
-        connect(frameDeadline_, &QTimer::timeout, this, &FormWidget::takePendingFrame);
-    }
-    frameDeadline_->start();
-}
-
-void FormWidget::dropPendingFrame() {
-    if (!pendingFrame_)
-        return;
-    pendingFrame_.reset();
-    frameDeadline_->stop();
-    if (platform::NativeWindowing* native = platform::nativeWindowing())
-        native->fillWhenResized(this, std::nullopt);
-    setUpdatesEnabled(true);
-}
-
-void FormWidget::takePendingFrame() {
-    if (!pendingFrame_)
-        return;
-    const Qt::WindowFlags flags = *pendingFrame_;
-    dropPendingFrame();
-    overrideWindowFlags(flags);
-    if (QWindow* handle = windowHandle())
-        handle->setFlags(flags);
-    // Drawn now: an update() asked for here, with no resize to follow (a window manager that
-    // never makes the window full screen), was never drawn, nor anything after it (Qt 6.4, X11).
-    repaint();
-}
-
-// The state and the size come in either order.
-void FormWidget::takePendingFrameOnceFullScreen() {
-    if (pendingFrame_ && isFullScreen() && size() == platform::screenRectOf(this).size())
-        takePendingFrame();
-}
-
-void FormWidget::maximisableOnceShown(QSize designed) {
-    setFixedSize(designed);
-    create();
-    if (QWindow* handle = windowHandle()) {
-        relaxWhenShown_ = true;
-        handle->installEventFilter(this);
-    }
-}
-
-// The compositor has the window's first picture, taken at its fixed size: from the next one on
-// it may be maximised (sway floats a window of fixed size when it first maps it; kwin_wayland
-// maximises no window of fixed size).
-bool FormWidget::eventFilter(QObject* watched, QEvent* e) {
-    if (relaxWhenShown_ && e->type() == QEvent::Expose && watched == windowHandle() &&
-        windowHandle()->isExposed()) {
-        relaxWhenShown_ = false;
-        QTimer::singleShot(0, this, [this] {
-            if (owner_->WindowState() == wsNormal && owner_->BorderStyle() == bsSingle)
-                setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        });
-    }
-    return QWidget::eventFilter(watched, e);
-}
-
 void FormWidget::closeEvent(QCloseEvent* e) {
     // The window never closes behind the program's back: Close decides (hide or end).
     e->ignore();
@@ -284,50 +216,7 @@ void FormWidget::paintEvent(QPaintEvent*) {
 
 void FormWidget::resizeEvent(QResizeEvent* e) {
     layoutParts();
-    takePendingFrameOnceFullScreen();
-    // Where the window manager was let resize a single-bordered window so that it can maximise
-    // it, a size set by dragging the border is taken back once the drag rests. The wait lets a
-    // maximise or restore settle first: its new state may come after its new size.
-    if (owner_->BorderStyle() != bsSingle || owner_->WindowState() != wsNormal)
-        return;
-    if (!keepSize_) {
-        keepSize_ = new QTimer(this);
-        keepSize_->setSingleShot(true);
-        keepSize_->setInterval(150);
-        connect(keepSize_, &QTimer::timeout, this, &FormWidget::takeBackSize);
-    }
-    if (e->spontaneous())
-        sizeAsks_ = 0;
-    keepSize_->start();
-}
-
-// Some window managers (kwin, marco) drop a size asked for while they hold the drag's grab, and
-// Qt, which sent the request, believes the window has the size: the window waits for the
-// button's release, then asks and looks again at what the window system says, a few times.
-void FormWidget::takeBackSize() {
-    const QSize designed(owner_->Width(), owner_->Height());
-    const auto states = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
-    if (!isVisible() || (windowState() & states) || owner_->WindowState() != wsNormal)
-        return;
-    platform::NativeWindowing* native = platform::nativeWindowing();
-    // A Wayland compositor that tiles a window sizes it without a state Qt reports (sway): a
-    // size it gives is the window's.
-    if (platform::windowManager().compositor)
-        return;
-    if (native && native->pointerButtonHeld()) {
-        keepSize_->start();
-        return;
-    }
-    const QSize actual = (native ? native->serverSize(this) : std::nullopt).value_or(size());
-    if (actual == designed && size() == designed)
-        return;
-    if (size() != designed)
-        resize(designed);
-    else if (native)
-        native->askSize(this, designed);
-    constexpr int kAsks = 4;
-    if (++sizeAsks_ < kAsks)
-        keepSize_->start();
+    managed_->resized(e->spontaneous());
 }
 
 void FormWidget::changeEvent(QEvent* e) {
@@ -336,7 +225,7 @@ void FormWidget::changeEvent(QEvent* e) {
         platform::bringBackOpenBox();
     }
     if (e->type() == QEvent::WindowStateChange) {
-        takePendingFrameOnceFullScreen();
+        managed_->stateChanged();
         const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
         const bool is = windowState() & Qt::WindowMinimized;
         if (is != was)

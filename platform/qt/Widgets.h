@@ -14,13 +14,12 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include <optional>
 #include <string>
 
+class ManagedWindow;
 class QAction;
 class QMenu;
 class QMenuBar;
-class QTimer;
 
 // What the backend keeps for one component: its widget, or for a menu item its command.
 struct ws::Widget {
@@ -111,13 +110,10 @@ public:
     QMenuBar* menuBar() const { return menuBar_; }
     QMenuBar* ensureMenuBar();
     int menuBarHeight() const;
+    // What the window manager needs of the window (WindowManager.h).
+    ManagedWindow* managed() const { return managed_; }
     // Forgets a native window that another program destroyed, so that the next show makes one.
     void dropNativeWindow();
-    // Takes `flags` in place, without drawing meanwhile, once the window manager has made the
-    // window full screen (or after a while at most).
-    void switchFrameWhenFullScreen(Qt::WindowFlags flags);
-    // Forgets a frame still waiting for the full screen: the window was given another since.
-    void dropPendingFrame();
     // Leaves the screen with the minimised program, where the window manager will not minimise
     // the window itself; counts as minimised until it is shown or hidden again.
     void withdrawWithProgram() {
@@ -126,30 +122,22 @@ public:
     }
     bool withdrawnWithProgram() const { return withdrawn_; }
     void backOnScreen() { withdrawn_ = false; }
-    // A Wayland window of fixed size until it is first on the screen, maximisable from then on.
-    void maximisableOnceShown(QSize designed);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void changeEvent(QEvent* e) override;
 
 private:
+    // It makes the native window early, which is Qt's protected business.
+    friend class ManagedWindow;
     void layoutParts();
-    void takePendingFrame();
-    void takePendingFrameOnceFullScreen();
-    void takeBackSize();
 
     TForm* owner_;
     QWidget* client_;
+    ManagedWindow* managed_;
 
     QMenuBar* menuBar_ = nullptr;
-    QTimer* keepSize_ = nullptr;
-    int sizeAsks_ = 0;
     bool withdrawn_ = false;
-    bool relaxWhenShown_ = false;
-    std::optional<Qt::WindowFlags> pendingFrame_;
-    QTimer* frameDeadline_ = nullptr;
 };
