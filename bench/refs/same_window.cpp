@@ -3,6 +3,10 @@
 // with the same menu, banner, buttons and fonts, but none of the component layer, the
 // descriptions or the five hidden windows. What separates Mendora from this is the layer's cost;
 // what separates this from the one-button QMainWindow is the cost of the window's content.
+// Mendora activates its window when it shows it; so does this. Without a window manager (as the
+// instruction counts run) a plain Qt window is never activated otherwise, and would skip the
+// focus that moves to its first button and that button's second paint, which Mendora's window
+// and any window under a window manager go through.
 #include "Faces.h"
 
 #include <QApplication>
@@ -37,5 +41,7 @@ int main(int argc, char** argv) {
     window.setCentralWidget(panel);
     window.setFixedSize(289, 241 + window.menuBar()->sizeHint().height());
     window.show();
+    window.raise();
+    window.activateWindow();
     return app.exec();
 }
