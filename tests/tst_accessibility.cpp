@@ -113,6 +113,28 @@ private slots:
         QCOMPARE(readOut(fixture::window(f), true), expected);
     }
 
+    // A label's text is read as it is drawn: "&" marks the access letter, "&&" is an "&".
+    void accessMarksAreNotRead_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("access letter") << "&File"
+                                       << "File";
+        QTest::newRow("doubled") << "Salt && Pepper"
+                                 << "Salt & Pepper";
+        QTest::newRow("both") << "&Salt && &Pepper"
+                              << "Salt & Pepper";
+    }
+    void accessMarksAreNotRead() {
+        QFETCH(QString, caption);
+        QFETCH(QString, read);
+        Form4->Show();
+        Form4->Label2->SetCaption(caption.toStdString());
+        QAccessibleInterface* label =
+            QAccessible::queryAccessibleInterface(fixture::widget(Form4->Label2));
+        QVERIFY(label);
+        QCOMPARE(label->text(QAccessible::Name), read);
+    }
+
     // The help text is long; a reader must get every line of it, in reading order, and the
     // button that closes it.
     void helpReadsInOrder() {

@@ -316,6 +316,13 @@ private slots:
                  pal.color(role(bottomRight)).rgb());
     }
 
+    // A window in the button face (clBtnFace) is drawn in the desktop's colour for buttons.
+    void windowInTheButtonFace() {
+        QCOMPARE(Form4->Color(), clBtnFace);
+        const QImage img = fixture::window(Form4)->grab().toImage();
+        QCOMPARE(img.pixel(1, 1), QApplication::palette().color(QPalette::Button).rgb());
+    }
+
     // The menus are drawn in the face of the window they belong to, not in the desktop's
     // default, which on a system without DejaVu is a monospace one.
     void menusInTheWindowFace() {

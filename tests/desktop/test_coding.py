@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Coding: "Ok" hides the coding window, then the message box titled "Mendora" opens; Enter
-# dismisses it and the coding window stays hidden.
+# dismisses it and the coding window stays hidden. While the box is open, the main window activated
+# from the task bar brings the box back in front of it.
 from harness import timing
 from harness.desktop import BOX_TITLE, CODING_TITLE
 
@@ -26,3 +27,23 @@ def test_ok_then_the_message_box(app):
                 coding_hidden)
     assert app.mapped(main.id), "expected the main window to stay"
     app.expect_running()
+
+
+def test_box_comes_back_in_front_of_the_main_window(app):
+    main = app.main_window()
+    app.press(app.show(CODING_TITLE), "Ok")
+    box = app.wait_window(BOX_TITLE)
+    app.wait_active(box)
+
+    app.input.window("windowactivate", main.id)  # a task bar's button
+
+    def box_in_front(seen):
+        stack = app.x.stacking()
+        seen(f"active {app.x.active():#x}, stacking bottom to top "
+             f"{[f'{w:#x}' for w in stack]} (main {main.id:#x}, box {box:#x})")
+        return (app.x.active() == box and main.id in stack and box in stack
+                and stack.index(box) > stack.index(main.id))
+
+    timing.poll(timing.APPEAR, "the message box active and in front of the main window",
+                box_in_front)
+    timing.hold(0.7, "the message box to stay active and in front", box_in_front)

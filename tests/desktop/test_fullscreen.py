@@ -3,7 +3,10 @@
 # Return, Space and Esc; the window manager's close request hides it and hands the activation back
 # to the main window, and "Healing" shows it again while it counts on. With a panel's worth of
 # margin taken off the work area it still covers the whole screen, and when it hides at the end of
-# its count the main window is active again.
+# its count the main window is active again. The frame goes only once the window covers the screen.
+import pytest
+from Xlib import X, display
+
 from harness import timing
 from harness.desktop import HEALING_TITLE, PAST_TITLE
 from harness.wm import Margins
@@ -54,3 +57,35 @@ def test_full_screen_countdown(app):
     check_skips(full, "the past healing countdown")
     app.wait_unmapped(full, 8)
     app.wait_active(main.id)
+
+
+# Dropped sooner, the window manager would draw the window without its title bar at its old size,
+# then move and grow it: the order is read from the X server's own notices of the window.
+@pytest.mark.parametrize("wm_name", ["openbox", "dwm"])
+def test_frameless_only_once_it_covers_the_screen(app, wm_name):
+    app.main_window()
+    healing = app.show(HEALING_TITLE)
+    app.wait_placed(healing)
+    watcher = display.Display(app.xserver.display)
+    try:
+        watcher.create_resource_object("window", healing).change_attributes(
+            event_mask=X.StructureNotifyMask | X.PropertyChangeMask)
+        watcher.sync()
+        frame_hints = watcher.intern_atom("_MOTIF_WM_HINTS")
+        app.press(healing, "OK")
+        app.wait_fullscreen(3)
+        app.wait_black_screen()
+        notices = []
+        while watcher.pending_events():
+            e = watcher.next_event()
+            if e.type == X.ConfigureNotify and e.window.id == healing:
+                notices.append(f"{e.width}x{e.height}")
+            elif e.type == X.PropertyNotify and e.atom == frame_hints:
+                notices.append("frame hints")
+    finally:
+        watcher.close()
+    screen = f"{app.screen.w}x{app.screen.h}"
+    assert "frame hints" in notices and screen in notices and (
+        notices.index(screen) < notices.index("frame hints")), (
+        f"expected the window at the screen's size {screen} before its frame hints change\n"
+        f"  saw, in order: {notices}")

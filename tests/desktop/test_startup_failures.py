@@ -46,8 +46,10 @@ class Case:
 
 CASES = {
     "no display at all": Case({}, mentions="graphical desktop"),
-    "an unreachable display": Case({"DISPLAY": ":65000"}, names=":65000"),
-    "a platform that does not exist": Case({"QT_QPA_PLATFORM": "nonsense"}, names="nonsense"),
+    "an unreachable display": Case({"DISPLAY": ":65000"}, names=":65000",
+                                   mentions="cannot reach the X display"),
+    "a platform that does not exist": Case({"QT_QPA_PLATFORM": "nonsense"}, names="nonsense",
+                                           mentions="has no platform plugin"),
     "no screen": Case({"QT_QPA_PLATFORM": "linuxfb:fb=/dev/nonexistent-fb"}, lines="any"),
     "Qt's plugin lines asked for": Case(
         {"QT_QPA_PLATFORM": "nonsense", "QT_DEBUG_PLUGINS": "1"}, names="nonsense",

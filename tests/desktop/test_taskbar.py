@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # One task-bar entry for the whole program: every window but the main one asks the task bar to skip
 # it, on each show (openbox drops the state when a window is hidden) and as the full-screen
-# countdown, and only the main window carries the program's icon.
+# countdown, and only the main window carries the program's icon: the others carry a blank one,
+# where a window manager would draw its default icon for a window with none.
 from Xlib import Xatom
 
 from harness.desktop import (ABOUT_TITLE, BOX_TITLE, CODING_TITLE, HEALING_TITLE, HELP_TITLE,
@@ -66,8 +67,10 @@ def test_one_entry_and_one_icon(app):
     assert any(p >> 24 for p in main_icon), (
         "expected the main window's 32x32 icon to have visible pixels\n  saw: all transparent")
     for w in others + [box]:
-        assert icon_pixels(app, w, 32) != main_icon, (
-            f"expected {app.title(w)!r} not to carry the program's icon (one task-bar entry)")
+        icon = icon_pixels(app, w, 32)
+        assert icon is not None and not any(p >> 24 for p in icon), (
+            f"expected {app.title(w)!r} to carry a blank 32x32 icon, not the program's or none\n"
+            f"  saw: {'none' if icon is None else 'visible pixels'}")
 
     # "OK" turns the healing window into the full-screen countdown: still no entry of its own.
     app.key_to(box, "Return")

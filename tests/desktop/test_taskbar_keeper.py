@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The task-bar keeper asks for _NET_WM_STATE_SKIP_TASKBAR only where the window manager says it
 # knows the state (_NET_SUPPORTED), asks again when the window manager drops it, and gives up after
-# a few tries per show against one that drops it on every request, instead of asking without end.
-# Counts the requests a tiny window manager of the test's own receives.
+# three tries per show against one that drops it on every request, instead of asking without end
+# or giving up at the first drop. Counts the requests a tiny window manager of the test's own
+# receives.
 import pytest
 
 from harness import timing
@@ -27,7 +28,7 @@ def asks_per_show(wm: TinyWm) -> dict[tuple[int, int], int]:
     return asks
 
 
-@pytest.mark.parametrize("wm_name, least, most", [("tinywm", 1, 3), ("tinywm-unlisted", 0, 0)])
+@pytest.mark.parametrize("wm_name, least, most", [("tinywm", 3, 3), ("tinywm-unlisted", 0, 0)])
 def test_asks_again_a_few_times_per_show(app, wm_name, least, most):
     app.main_window()
     healing = app.show(HEALING_TITLE)

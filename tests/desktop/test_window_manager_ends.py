@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The window manager ends while a countdown shows its full-screen look (stopped and replaced by
-# nothing, or crashed): the window goes on covering the screen, frameless, by the program's own
-# doing; a window manager that comes afterwards takes it on full screen.
+# nothing, or crashed): the window goes on covering the screen, frameless and in front of the
+# program's other windows, by the program's own doing; a window manager that comes afterwards
+# takes it on full screen.
 import pytest
 
 from harness import timing
@@ -22,8 +23,13 @@ def test_full_screen_look_outlives_the_window_manager(app, wm_name, how):
 
     def covers(seen):
         w = app.info(full)
-        seen(f"{w}, with what frames it {w.outer}; visible windows: {app.describe()}")
-        return app.covers_screen(w)
+        # Bottom to top, the windows on the screen as the X server stacks them.
+        stack = app.x.children(app.x.root.id)
+        tops = [stack.index(app.x.top_ancestor(v.id)) for v in app.windows()]
+        front = stack.index(app.x.top_ancestor(full)) == max(tops)
+        seen(f"{w}, with what frames it {w.outer}; visible windows: {app.describe()}; "
+             f"{'in front of' if front else 'behind'} another window of the program")
+        return app.covers_screen(w) and front
 
     timing.poll(3, "the healing window to go on covering the screen without a window manager",
                 covers)
