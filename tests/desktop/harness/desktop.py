@@ -266,7 +266,33 @@ class Desktop:
     def click_client(self, wid: int, p: Point) -> None:
         """A left click at a point given in the window's client coordinates."""
         self.wait_placed(wid)
+        self.wait_seen(wid, p)
         self.input.click(self.client_point(wid, p))
+
+    def wait_seen(self, wid: int, p: Point) -> None:
+        """A person clicks what the screen shows. A compositing manager can show a window some
+        time after the X server has it in its place: mutter 48 shows a window just mapped
+        0.4 to 0.9 s later under Xvfb, and a click its click-to-focus grab catches before then
+        finds no window of mutter's under the pointer and is dropped, not passed on. Seen:
+        around the point, the screen shows the window's own picture. (A point that another
+        window covers shows that window: nothing to wait for.)"""
+
+        def shown(seen):
+            c = self.info(wid).client
+            at = Point(c.x + p.x, c.y + p.y)
+            if self.x.top_window_at(at) != self.x.top_ancestor(wid):
+                return True
+            around = Rect(at.x - 8, at.y - 8, 17, 17).intersection(c).intersection(self.screen)
+            if around.w == 0 or around.h == 0:
+                return True
+            own = self.x.window_image(wid, around.moved(-c.x, -c.y))
+            shows = self.screenshot(around)
+            differing = own.differing(shows) if own else shows.total
+            seen(f"the screen at {around}: {differing} of {shows.total} pixels not the "
+                 "window's own")
+            return differing == 0
+
+        timing.poll(timing.APPEAR, f"the screen to show window {wid:#x} around {p}", shown)
 
     def wait_placed(self, wid: int) -> None:
         """A window just shown can still be on its way to its place: the program centres it by

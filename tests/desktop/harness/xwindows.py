@@ -12,7 +12,7 @@ from Xlib.ext import randr
 from Xlib.protocol import event, rq
 
 from . import timing
-from .geometry import Extents, Rect
+from .geometry import Extents, Point, Rect
 from .pixels import Image
 
 _GONE = (error.BadWindow, error.BadDrawable, error.BadMatch, error.BadValue)
@@ -166,6 +166,22 @@ class XDisplay:
             override=bool(attrs.override_redirect),
         )
 
+    def top_window_at(self, p: Point) -> int:
+        """The highest mapped child of the root over a point of the screen (0 for none): what
+        the X server shows there, a frame or a window of the program's or another's."""
+        for w in reversed(self.children(self.root.id)):
+            try:
+                win = self._win(w)
+                if win.get_attributes().map_state != X.IsViewable:
+                    continue
+                g = win.get_geometry()
+            except _GONE:
+                continue
+            outer = Rect(g.x, g.y, g.width + 2 * g.border_width, g.height + 2 * g.border_width)
+            if outer.x <= p.x < outer.right and outer.y <= p.y < outer.bottom:
+                return w
+        return 0
+
     def exists(self, wid: int) -> bool:
         try:
             self._win(wid).get_attributes()
@@ -290,9 +306,22 @@ class XDisplay:
     # --- pixels ---------------------------------------------------------------------------------
 
     def image(self, r: Rect | None = None) -> Image:
+        """A part of the screen as it is shown, a compositing manager's painting included."""
         s = self.d.screen()
         r = r or Rect(0, 0, s.width_in_pixels, s.height_in_pixels)
-        reply = self.root.get_image(r.x, r.y, r.w, r.h, X.ZPixmap, 0xFFFFFFFF)
+        return self._image(self.root, r)
+
+    def window_image(self, wid: int, r: Rect) -> Image | None:
+        """What the window itself holds in r (its own coordinates): under a compositing
+        manager its own picture, whatever the screen shows of it; None once it is gone."""
+        try:
+            return self._image(self._win(wid), r)
+        except _GONE:
+            return None
+
+    @staticmethod
+    def _image(drawable, r: Rect) -> Image:
+        reply = drawable.get_image(r.x, r.y, r.w, r.h, X.ZPixmap, 0xFFFFFFFF)
         if reply.depth != 24 or len(reply.data) != r.w * r.h * 4:
             raise AssertionError(f"expected a 24-bit picture in 32-bit pixels, got {reply.depth}")
         return Image(r.w, r.h, bytes(reply.data))
