@@ -53,6 +53,7 @@ public:
         (void)window;
         (void)fullScreen;
     }
+    // What the running window manager does, as last learnt.
     virtual WindowManagerProfile profile() const;
     // Tells the window manager, before every show, what the window's frame offers and shows,
     // where Qt's own hints would say otherwise.
