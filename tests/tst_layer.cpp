@@ -176,6 +176,16 @@ private slots:
         QVERIFY(returnedBeforeBox);
     }
 
+    // Whatever a handler raises is reported; what is not an exception of the library has no
+    // message of its own.
+    void anythingRaisedIsReported() {
+        std::vector<std::string> boxes;
+        platform::setErrorBoxHook([&](const std::string& text) { boxes.push_back(text); });
+        platform::dispatch([] { throw 7; });
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes, std::vector<std::string>{"Unknown error."});
+    }
+
     // The real error box: titled with the application title, a stop icon and an OK.
     void errorBoxLooks() {
         QString title, text;
