@@ -176,6 +176,19 @@ private slots:
         QVERIFY(returnedBeforeBox);
     }
 
+    // A description that is not among the program's resources is named as unreadable, not
+    // parsed as an empty text.
+    void missingDescriptionIsNamed() {
+        probe = std::make_unique<TProbe>();
+        std::string error;
+        try {
+            probe->LoadDescription(":/nowhere/Missing.form", TProbe::Binding());
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        QCOMPARE(error, std::string("cannot read the window description :/nowhere/Missing.form"));
+    }
+
     // Whatever a handler raises is reported; what is not an exception of the library has no
     // message of its own.
     void anythingRaisedIsReported() {
