@@ -176,6 +176,29 @@ private slots:
         QVERIFY(returnedBeforeBox);
     }
 
+    // A description that is not among the program's resources is named as unreadable, not
+    // parsed as an empty text.
+    void missingDescriptionIsNamed() {
+        probe = std::make_unique<TProbe>();
+        std::string error;
+        try {
+            probe->LoadDescription(":/nowhere/Missing.form", TProbe::Binding());
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        QCOMPARE(error, std::string("cannot read the window description :/nowhere/Missing.form"));
+    }
+
+    // Whatever a handler raises is reported; what is not an exception of the library has no
+    // message of its own.
+    void anythingRaisedIsReported() {
+        std::vector<std::string> boxes;
+        platform::setErrorBoxHook([&](const std::string& text) { boxes.push_back(text); });
+        platform::dispatch([] { throw 7; });
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes, std::vector<std::string>{"Unknown error."});
+    }
+
     // The real error box: titled with the application title, a stop icon and an OK.
     void errorBoxLooks() {
         QString title, text;

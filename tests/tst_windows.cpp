@@ -466,6 +466,22 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), fixture::window(next()));
     }
 
+    // A window that hides while the user works in another program's window takes nothing from
+    // it: the count reaching 0 activates no window of the program.
+    void hidingWhileAnotherProgramIsActiveActivatesNothing() {
+        fixture::click(Form1->Button2);
+        fixture::click(Form3->Button1);
+        QWidget elsewhere; // stands for another program's window
+        elsewhere.setWindowTitle(QStringLiteral("another program"));
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        clock.advance(3000);
+        QCoreApplication::processEvents();
+        QVERIFY(!fixture::window(Form3)->isVisible());
+        QCOMPARE(QApplication::activeWindow(), &elsewhere);
+    }
+
     // After the switch to the full-screen look Qt's widgets no longer count the window as the
     // active one, though it keeps the keyboard; hiding it must hand the keyboard on all the same.
     void hidingTheFullScreenLookHandsTheKeyboardOn_data() {
