@@ -77,12 +77,27 @@ def test_main_window_countdown_and_quit(work, x, xserver, compositor):
             return mostly_black_with_yellow(img)
 
         timing.poll(3, "the compositor's output mostly black with the yellow count", black)
+
+        # Taking a picture of the output is slow on a loaded machine, so the moment of hiding is
+        # bounded by the pictures on either side of it: it came after the last black picture was
+        # begun and before the first picture without it was done.
+        last_black = [time.monotonic()]
+
+        def hidden(seen):
+            begun = time.monotonic()
+            if black(seen):
+                last_black[0] = begun
+                return False
+            return main_shown(seen)
+
         timing.poll(6, "the countdown to hide at the end of its count, the main window back",
-                    lambda seen: not black(seen) and main_shown(seen))
-        hidden_after = time.monotonic() - pressed
-        print(f"the countdown hid {hidden_after:.2f} s after the keys")
-        assert 2.5 <= hidden_after <= timing.scaled(4.5), (
-            f"expected the countdown to hide about 3 s after 'OK'\n  saw: {hidden_after:.2f} s")
+                    hidden)
+        seen_hidden = time.monotonic() - pressed
+        black_until = last_black[0] - pressed
+        print(f"the countdown hid between {black_until:.2f} s and {seen_hidden:.2f} s after the keys")
+        assert seen_hidden >= 2.5 and black_until <= timing.scaled(4.5), (
+            "expected the countdown to hide about 3 s after 'OK'\n"
+            f"  saw: still black at {black_until:.2f} s, hidden at {seen_hidden:.2f} s")
 
         # The main window is active again once the countdown has gone; its title bar, which Qt
         # draws under Wayland, changes with that. The menu is told by a change after that.
