@@ -331,6 +331,23 @@ private slots:
         QCOMPARE(probe->Panel1->Height(), 0);
     }
 
+    // A timer without an interval does not run; given one, it does.
+    void timerWithoutIntervalDoesNotRun() {
+        loadProbe();
+        probe->Timer1->SetInterval(0);
+        probe->Timer1->SetEnabled(true);
+        QCOMPARE(clock.running(), 0);
+        probe->Timer1->SetInterval(1000);
+        QCOMPARE(clock.running(), 1);
+    }
+
+    // Only a window whose description asks for it is centred; this one stays where it was put.
+    void notCentredUnlessAsked() {
+        loadProbe();
+        probe->Show();
+        QCOMPARE(platform::widgetOf(probe.get())->pos(), QPoint(0, 0));
+    }
+
     void timerFirstTickOneIntervalAfterEnabling() {
         loadProbe();
         clock.advance(700);

@@ -1,9 +1,12 @@
 # SPDX-License-Identifier: MIT
 # A window destroyed by another program (XDestroyWindow, as `xdotool windowclose` does) comes back
 # on its next Show as it was: the idle healing window in its idle layout, the counting one in its
-# full-screen look, still counting. The main window destroyed ends the program as closing it does.
+# full-screen look, still counting. The keyboard goes back to the window active before, also where
+# no window manager hands it on. The main window destroyed ends the program as closing it does.
 import os
 import signal
+
+import pytest
 
 from harness import forms, timing
 from harness.desktop import HEALING_TITLE, text_area
@@ -35,6 +38,17 @@ def test_idle_window_comes_back(app):
     shown = app.settled(lambda: app.client_rect(again, text_area(HEALING_TITLE)),
                         "the healing window")
     app.expect_same_picture(idle, shown, "the idle layout as it was before", "idle")
+
+
+@pytest.mark.parametrize("wm_name", ["none"])
+def test_the_keyboard_goes_back_to_the_main_window(app, wm_name):
+    main = app.main_window()
+    healing = app.show(HEALING_TITLE)
+    timing.poll(timing.APPEAR, "the healing window to have the keyboard",
+                lambda seen: (seen(f"focus {app.x.focus():#x}"), app.x.focus() == healing)[1])
+    destroy(app, healing)
+    timing.poll(timing.APPEAR, "the main window to have the keyboard again",
+                lambda seen: (seen(f"focus {app.x.focus():#x}"), app.x.focus() == main.id)[1])
 
 
 def test_shown_again_before_the_program_has_noticed(app):
