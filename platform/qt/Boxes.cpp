@@ -58,7 +58,6 @@ void ws::messageBox(const std::string& title, const std::string& text) {
                              Qt::WindowCloseButtonHint);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setWindowTitle(platform::toQt(title));
-    box.setWindowModality(Qt::ApplicationModal);
 
     auto* label = new QLabel(platform::toQt(text), &box);
     label->setObjectName(QStringLiteral("MessageText"));
@@ -94,16 +93,16 @@ void ws::messageBox(const std::string& title, const std::string& text) {
     platform::keepOffTaskbar(&box);
     box.setWindowIcon(platform::blankIcon());
     new platform::ReportMinimised(&box);
-    // Esc and the close box end the dialog with reject(); either way the call just returns.
+    // exec() makes a box without a parent application-modal: no window of the program takes
+    // input while it is open. Esc and the close box end it with reject(); the call just returns.
     box.exec();
 }
 
 void ws::errorBox(const std::string& title, const std::string& text) {
     QMessageBox box(QMessageBox::Critical, platform::toQt(title), platform::toQt(text),
                     QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
     platform::keepOffTaskbar(&box);
     box.setWindowIcon(platform::blankIcon());
     new platform::ReportMinimised(&box);
-    box.exec();
+    box.exec(); // application-modal, as the message box
 }
