@@ -78,8 +78,15 @@ def main() -> int:
                 managed.add(e.window.id)
                 note(event="map", window=e.window.id, state=[name(a) for a in asked])
             elif e.type == X.ConfigureRequest:
-                e.window.configure(x=e.x, y=e.y, width=e.width, height=e.height,
-                                   border_width=e.border_width)
+                # Only what was asked: the event carries the window's geometry as it stood for
+                # the rest, and a raise queued behind a resize would otherwise undo the resize.
+                fields = {"x": X.CWX, "y": X.CWY, "width": X.CWWidth, "height": X.CWHeight,
+                          "border_width": X.CWBorderWidth, "stack_mode": X.CWStackMode}
+                asked = {k: getattr(e, k) for k, bit in fields.items() if e.value_mask & bit}
+                if e.value_mask & X.CWSibling and "stack_mode" in asked:
+                    asked["sibling"] = e.sibling
+                if asked:
+                    e.window.configure(**asked)
             elif e.type == X.UnmapNotify and e.event.id == root.id:
                 managed.discard(e.window.id)
                 note(event="unmap", window=e.window.id)
