@@ -3,7 +3,8 @@
 # the full-screen state but never makes a window full screen (and never resizes one): the switch
 # does not wait for it for ever, the countdown is drawn all the same; and a window shown again in
 # its full-screen look asks to be mapped in that state with the state first, also before states
-# the window manager left from its last show, since some window managers read only the first atom.
+# the window manager left from its last show, since some window managers read only the first atom;
+# shown again so, it covers the screen all the same, given the screen before it is mapped.
 # While the program waits for the full screen, a window grown to it shows the window's colour at
 # once.
 import os
@@ -64,6 +65,7 @@ def test_shown_again_in_the_full_screen_look_asks_for_that_state_first(app):
     assert maps[1][:1] == [FULL], (
         f"expected the window shown again in its full-screen look to ask for {FULL} first\n"
         f"  saw: {maps[1]}")
+    assert app.wait_fullscreen(2) == past, "expected the window shown again to cover the screen"
 
 
 # What the X server shows before the program has drawn the window at its new size: the window

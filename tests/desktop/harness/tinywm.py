@@ -6,7 +6,10 @@
 # is; and it marks the window it maps focused, first in its state, and leaves the state as it is
 # when the window is withdrawn. It logs each show, with the state the window asked to be mapped
 # in, and each such request (one JSON object a line), so that a test can count how often a
-# program asks again.
+# program asks again. Asked by a test (a _TINYWM_RESIZE message about a window, sent to the
+# root: width, height, n), it resizes the window as a user's drag would, then drops the window's
+# next n requests for a size, as window managers that hold a drag's grab do; it logs each request
+# for a size that it carries out.
 #   tinywm.py LOG [--no-skip-taskbar]   (the second: leave the atom out of _NET_SUPPORTED)
 from __future__ import annotations
 
@@ -61,6 +64,8 @@ def main() -> int:
         return list(p.value) if p else []
 
     managed: set[int] = set()
+    resize = atom("_TINYWM_RESIZE")
+    drop_size: dict[int, int] = {}  # how many of a window's next requests for a size to drop
     while True:
         e = d.next_event()
         try:
@@ -77,9 +82,27 @@ def main() -> int:
                                      [e.window.id])
                 managed.add(e.window.id)
                 note(event="map", window=e.window.id, state=[name(a) for a in asked])
+            elif e.type == X.ClientMessage and e.client_type == resize:
+                width, height, drops = e.data[1][:3]
+                e.window.configure(width=width, height=height)
+                drop_size[e.window.id] = drops
+                note(event="resized", window=e.window.id, size=[width, height])
+            elif e.type == X.ConfigureRequest and drop_size.get(e.window.id) and (
+                    e.value_mask & (X.CWWidth | X.CWHeight)):
+                drop_size[e.window.id] -= 1
+                note(event="dropped", window=e.window.id, size=[e.width, e.height])
             elif e.type == X.ConfigureRequest:
-                e.window.configure(x=e.x, y=e.y, width=e.width, height=e.height,
-                                   border_width=e.border_width)
+                # Only what was asked: the event carries the window's geometry as it stood for
+                # the rest, and a raise queued behind a resize would otherwise undo the resize.
+                fields = {"x": X.CWX, "y": X.CWY, "width": X.CWWidth, "height": X.CWHeight,
+                          "border_width": X.CWBorderWidth, "stack_mode": X.CWStackMode}
+                asked = {k: getattr(e, k) for k, bit in fields.items() if e.value_mask & bit}
+                if e.value_mask & X.CWSibling and "stack_mode" in asked:
+                    asked["sibling"] = e.sibling
+                if asked:
+                    e.window.configure(**asked)
+                if e.value_mask & (X.CWWidth | X.CWHeight):
+                    note(event="sized", window=e.window.id, size=[e.width, e.height])
             elif e.type == X.UnmapNotify and e.event.id == root.id:
                 managed.discard(e.window.id)
                 note(event="unmap", window=e.window.id)
