@@ -35,7 +35,16 @@ def test_box_comes_back_in_front_of_the_main_window(app):
     box = app.wait_window(BOX_TITLE)
     app.wait_active(box)
 
+    focus = app.x.watch_focus(main.id)
     app.input.window("windowactivate", main.id)  # a task bar's button
+
+    # Until the window manager has carried the request out, the box is still in front from before.
+    def main_focused(seen):
+        seen(f"focus arrived in the main window {focus.arrivals()} times")
+        return focus.arrivals() > 0
+
+    timing.poll(timing.APPEAR, "the window manager to activate the main window", main_focused)
+    focus.close()
 
     def box_in_front(seen):
         stack = app.x.stacking()

@@ -43,6 +43,34 @@ class Window:
         return f"{self.id:#x} {self.title!r} {self.client}{state}"
 
 
+class FocusWatch:
+    """Every time the keyboard focus arrives in one window, queued by the server so that none is
+    missed however soon the focus moves on: proof that a request to activate it was carried out,
+    where reading the active window afterwards can see the state from before or after it."""
+
+    def __init__(self, name: str, wid: int) -> None:
+        self._d = display.Display(name)  # its own, so that nobody else's reads take its events
+        self._wid = wid
+        self._arrivals = 0
+        self._d.create_resource_object("window", wid).change_attributes(
+            event_mask=X.FocusChangeMask)
+        self._d.sync()  # selected before whatever follows is asked for
+
+    def arrivals(self) -> int:
+        while self._d.pending_events():
+            e = self._d.next_event()
+            if (e.type == X.FocusIn and e.window.id == self._wid
+                    and e.detail not in (X.NotifyPointer, X.NotifyPointerRoot, X.NotifyDetailNone)):
+                self._arrivals += 1
+        return self._arrivals
+
+    def close(self) -> None:
+        try:
+            self._d.close()
+        except Exception:
+            pass
+
+
 class XDisplay:
     """A connection of the test's own to the private server."""
 
@@ -222,6 +250,9 @@ class XDisplay:
         """The child of the root under the pointer."""
         child = self.root.query_pointer().child
         return child if isinstance(child, int) else child.id
+
+    def watch_focus(self, wid: int) -> FocusWatch:
+        return FocusWatch(self.name, wid)
 
     def stacking(self) -> list[int]:
         """Managed windows bottom to top (_NET_CLIENT_LIST_STACKING)."""
