@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -512,6 +513,46 @@ private slots:
         const int plain = l->Width();
         l->SetCaption("&File");
         QCOMPARE(l->Width(), plain);
+    }
+
+    // A label measures and draws its caption as Qt's own single-line text drawing does, access
+    // letters included: the same size and the same pixels.
+    void labelDrawnAsQtDrawsText_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("plain") << "Orvanel's \"Healing\": AV, Te, To, 7 drops";
+        QTest::newRow("access letter") << "&File";
+        QTest::newRow("two access letters") << "&a&b";
+        QTest::newRow("doubled ampersand") << "salt && oil";
+        QTest::newRow("three ampersands") << "x&&&y";
+        QTest::newRow("ampersand at the end") << "end&";
+        QTest::newRow("line break") << "two\nlines";
+        QTest::newRow("trailing blank") << "Press OK. ";
+        QTest::newRow("empty") << "";
+    }
+    void labelDrawnAsQtDrawsText() {
+        QFETCH(QString, caption);
+        loadProbe();
+        probe->Show();
+        probe->Panel1->SetColor(clWhite);
+        TLabel* l = probe->Label1;
+        l->Font()->SetColor(clBlack);
+        l->Font()->SetSize(10);
+        l->SetCaption(caption.toStdString());
+        QWidget* w = platform::widgetOf(l);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
+        const QFontMetrics fm(w->font());
+        const QSize measured = fm.size(flags, caption.isEmpty() ? QStringLiteral(" ") : caption);
+        QCOMPARE(QSize(l->Width(), l->Height()), QSize(measured.width(), fm.height()));
+
+        const QImage got = w->grab().toImage();
+        QImage want(got.size(), got.format());
+        want.fill(Qt::white);
+        QPainter p(&want);
+        p.setFont(w->font());
+        p.setPen(Qt::black);
+        p.drawText(QRect(QPoint(0, 0), w->size()), flags, caption);
+        p.end();
+        QCOMPARE(got, want);
     }
 
     void messageBox_data() {

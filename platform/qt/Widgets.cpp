@@ -12,8 +12,10 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 using platform::resolveColor;
 
@@ -149,22 +151,65 @@ LabelWidget::LabelWidget(TLabel* owner) : ClickWidget(owner), owner_(owner) {
     setAttribute(Qt::WA_NoMousePropagation);
 }
 
-QSize LabelWidget::measure() const {
-    const QFontMetrics fm(font());
-    const QString text =
+LabelWidget::~LabelWidget() = default;
+
+// One line, as the label has: line breaks are blanks. An ampersand underlines the character after
+// it and is not shown; two stand for one shown, and one at the very end is dropped.
+const QTextLayout& LabelWidget::shaped() const {
+    const QString caption =
         owner_->Caption().empty() ? QStringLiteral(" ") : platform::toQt(owner_->Caption());
-    const QSize s = fm.size(Qt::TextSingleLine | Qt::TextShowMnemonic, text);
-    return {s.width(), fm.height()};
+    if (shaped_ && caption == shapedCaption_ && font() == shapedFont_)
+        return *shaped_;
+    QString shown;
+    shown.reserve(caption.size());
+    QList<QTextLayout::FormatRange> underlined;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        QChar c = caption[i];
+        if (c == u'&') {
+            if (++i == caption.size())
+                break;
+            c = caption[i];
+            if (c != u'&') {
+                QTextLayout::FormatRange letter;
+                letter.start = static_cast<int>(shown.size());
+                letter.length = 1;
+                letter.format.setFontUnderline(true);
+                underlined.append(letter);
+            }
+        }
+        shown.append(c == u'\n' || c == u'\r' ? QChar(u' ') : c);
+    }
+    auto layout = std::make_unique<QTextLayout>(shown, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTextDirection(layoutDirection());
+    layout->setTextOption(option);
+    layout->setFormats(underlined);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout->endLayout();
+    shaped_ = std::move(layout);
+    shapedCaption_ = caption;
+    shapedFont_ = font();
+    return *shaped_;
+}
+
+QSize LabelWidget::measure() const {
+    const QTextLine line = shaped().lineAt(0);
+    return {static_cast<int>(std::ceil(line.naturalTextWidth())), QFontMetrics(font()).height()};
 }
 
 void LabelWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const TControl* parent = owner_->Parent();
     p.fillRect(rect(), resolveColor(parent ? parent->Color() : owner_->Color()));
-    p.setFont(font());
+    if (owner_->Caption().empty())
+        return;
     p.setPen(resolveColor(owner_->Font()->Color()));
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
-               platform::toQt(owner_->Caption()));
+    shaped().draw(&p, QPointF(0, 0));
 }
 
 // --- FormWidget -------------------------------------------------------------------------------

@@ -14,12 +14,14 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class ManagedWindow;
 class QAction;
 class QMenu;
 class QMenuBar;
+class QTextLayout;
 
 // What the backend keeps for one component: its widget, or for a menu item its command.
 struct ws::Widget {
@@ -90,13 +92,21 @@ class LabelWidget : public ClickWidget {
     Q_OBJECT
 public:
     explicit LabelWidget(TLabel* owner);
+    ~LabelWidget() override;
     QSize measure() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Shaping is the dearest part of both measuring and drawing a text: the caption is shaped
+    // once for its font, and that layout measured and drawn until either changes.
+    const QTextLayout& shaped() const;
+
     TLabel* owner_;
+    mutable std::unique_ptr<QTextLayout> shaped_;
+    mutable QString shapedCaption_;
+    mutable QFont shapedFont_;
 };
 
 // The top-level widget of a window: an optional menu bar above the client area that holds the
