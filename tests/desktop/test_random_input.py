@@ -252,7 +252,7 @@ def wind_down(app: Desktop) -> None:
         timing.poll(timing.APPEAR, "the main window active, or its message box back", settled)
         box = app.find(BOX_TITLE)
         if box:
-            app.input.window("windowactivate", box.id)
+            app.activate(box.id)  # Enter goes to whichever window has the focus
             app.key("Return")
             app.wait_unmapped(box.id)
         if any(w.override for w in app.windows()):
