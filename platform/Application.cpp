@@ -89,6 +89,26 @@ void TApplication::ActivateMostRecent() {
         }
 }
 
+void TApplication::PrepareUnshownForms() {
+    if (preparing_)
+        return;
+    preparing_ = true;
+    // The global, not this object: a test may have ended this run's windows by then.
+    ws::post([] {
+        if (Application)
+            Application->prepareNextForm();
+    });
+}
+
+void TApplication::prepareNextForm() {
+    preparing_ = false;
+    for (const auto& f : forms_)
+        if (f->PrepareStep()) {
+            PrepareUnshownForms();
+            return;
+        }
+}
+
 Clock& TApplication::TimerClock() {
     if (clock_)
         return *clock_;

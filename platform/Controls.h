@@ -111,6 +111,7 @@ public:
     // every property stored so far. A window's first show does it: the windows hidden from
     // start-up cost nothing on the screen until then.
     void CreateWidgets();
+    bool WidgetsCreated() const { return widgetsMade_; }
 
 protected:
     TControl();

@@ -196,6 +196,18 @@ void TForm::Show() {
     ws::raiseAndActivate(*this);
 }
 
+bool TForm::PrepareStep() {
+    if (shownOnce_ || drawnAhead_)
+        return false;
+    if (!WidgetsCreated()) {
+        CreateWidgets();
+        return true;
+    }
+    drawnAhead_ = true;
+    ws::prepareDrawing(*this);
+    return true;
+}
+
 void TForm::SetVisible(bool visible) {
     if (visible)
         Show();

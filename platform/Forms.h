@@ -39,6 +39,10 @@ public:
 
     // Visible, in front and active; never modal. Showing a visible window only raises it.
     void Show();
+    // One step of making a window not shown yet ready for its first show: its controls' widgets,
+    // then their drawing off the screen, which leaves the glyphs of its texts drawn. False when
+    // there is no step left, or the window has been shown.
+    bool PrepareStep();
     // The main window ends the program; any other window is hidden with all its state kept.
     void Close();
     void Hide();
@@ -84,6 +88,7 @@ private:
     TWindowState windowState_ = wsNormal;
     TMainMenu* menu_ = nullptr;
     bool shownOnce_ = false;
+    bool drawnAhead_ = false;
     std::vector<TForm*> minimisedWithMe_;
 };
 
@@ -123,6 +128,10 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
+    // Readies the windows not shown yet for their first show (TForm::PrepareStep), one step per
+    // turn of the event loop, so that input keeps its turn.
+    void PrepareUnshownForms();
+
     // Destroys every window now, the last created first (tests use it between cases).
     void DestroyForms();
 
@@ -147,11 +156,13 @@ private:
     [[noreturn]] void cannotLoad(const char* message);
     void activated(TForm* form);
     void forget(TForm* form);
+    void prepareNextForm();
 
     std::string title_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    bool preparing_ = false;
     Clock* clock_ = nullptr;
     std::unique_ptr<Clock> realClock_;
     std::vector<TForm*> activationOrder_;

@@ -4,6 +4,7 @@
 #include "Menus.h"
 
 #include "Errors.h"
+#include "Forms.h"
 #include "Properties.h"
 #include "WidgetSet.h"
 
@@ -22,6 +23,14 @@ void TMenuItem::Add(TMenuItem* item) {
 
 void TMenuItem::Click() {
     platform::dispatchEvent(OnClick, this);
+}
+
+// A command is picked a moment after its menu opens, and the command is likely to open a
+// window: the windows not shown yet get their controls meanwhile, so that the one picked shows
+// within a frame.
+void TMenuItem::Opened() {
+    if (Application)
+        Application->PrepareUnshownForms();
 }
 
 bool TMenuItem::ReadProperty(const Property& p, PropertyReader& r) {

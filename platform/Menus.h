@@ -20,6 +20,9 @@ public:
 
     // Runs the command as if the user picked it.
     void Click();
+    // What the window system tells the item (called by the backend): the menu below it is on
+    // the screen, drawn.
+    void Opened();
 
     bool ReadProperty(const Property& property, PropertyReader& reader) override;
     bool ChildClassAllowed(const std::string& className) const override;

@@ -82,6 +82,9 @@ void formSizeChanged(TForm& form);
 void formFrameChanged(TForm& form, bool shown);
 // Forgets the window's native window, which another program destroyed: the next show makes one.
 void forgetLostWindow(TForm& form);
+// Draws the window's controls once off the screen, so that its first show finds the glyphs
+// of its texts drawn already.
+void prepareDrawing(TForm& form);
 // Maps the window in its border style and window state.
 void showForm(TForm& form);
 bool formOnScreen(const TForm& form);

@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -64,6 +66,22 @@ void addWindowRows() {
     QTest::newRow("coding") << Opened::Coding;
     QTest::newRow("about") << Opened::About;
     QTest::newRow("help") << Opened::Help;
+}
+
+bool allPrepared() {
+    return std::all_of(Application->Forms().begin(), Application->Forms().end(),
+                       [](const auto& f) { return f->WidgetsCreated(); });
+}
+
+// Opens the File menu as the user would and waits until it has done what its opening does.
+void openFileMenu() {
+    QMenu* file = Form1->File1->Widget()->menu;
+    auto* bar = static_cast<FormWidget*>(fixture::window(Form1))->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                      bar->actionGeometry(file->menuAction()).center());
+    QVERIFY(QTest::qWaitForWindowExposed(file));
+    QTRY_VERIFY(allPrepared());
+    file->close();
 }
 
 bool activate(TForm* f) {
@@ -125,10 +143,68 @@ private slots:
         QCOMPARE(Form6->Panel1->Color(), clYellow);
     }
 
+    // Opening a menu makes the controls of the windows not shown yet, and shows none of them.
+    void anOpenedMenuPreparesTheHiddenWindows() {
+        QVERIFY(!Form5->WidgetsCreated());
+        openFileMenu();
+        QCOMPARE(fixture::visibleForms(), std::vector<TForm*>{Form1});
+        // The window that is then picked shows as it would have without it.
+        openFromMain(Opened::Help);
+        QWidget* address = fixture::widget(Form5->Label15);
+        const QFontMetrics bold(address->font());
+        QVERIFY(address->font().bold());
+        QCOMPARE(address->size(),
+                 QSize(bold.size(0, QString::fromStdString(Form5->Label15->Caption())).width(),
+                       bold.height()));
+        QVERIFY(address->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(fixture::window(Form5)));
+    }
+
+    // A window made and drawn ahead by the menu shows the very picture it shows without that.
+    void firstShowLooksTheSameWhenPrepared_data() {
+        QTest::addColumn<Opened>("which");
+        QTest::addColumn<bool>("menuOpenedFirst");
+        const std::pair<Opened, const char*> windows[] = {{Opened::Healing, "healing"},
+                                                          {Opened::Coding, "coding"},
+                                                          {Opened::About, "about"},
+                                                          {Opened::Help, "help"}};
+        for (bool prepared : {false, true})
+            for (const auto& [which, name] : windows)
+                QTest::addRow("%s, %s", name, prepared ? "prepared" : "as it comes")
+                    << which << prepared;
+    }
+    void firstShowLooksTheSameWhenPrepared() {
+        static QHash<int, QImage> unprepared;
+        QFETCH(Opened, which);
+        QFETCH(bool, menuOpenedFirst);
+        if (menuOpenedFirst)
+            openFileMenu();
+        QWidget* w = fixture::window(openFromMain(which));
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // What the first show put on the screen, not a picture drawn again for the test.
+        const QImage shown = w->screen()->grabWindow(w->winId()).toImage();
+        QVERIFY(!shown.isNull());
+        if (!menuOpenedFirst) {
+            unprepared.insert(static_cast<int>(which), shown);
+            return;
+        }
+        if (!unprepared.contains(static_cast<int>(which)))
+            QSKIP("runs after the rows without the menu");
+        QCOMPARE(shown, unprepared.value(static_cast<int>(which)));
+    }
+
     // What changes on a window before it was ever shown is there at its first show, as it would
     // be on a window that had been shown before: the text, its measured size, a font, a hidden
-    // button.
+    // button. Also when a menu has made its controls already.
+    void changesBeforeTheFirstShowAreShown_data() {
+        QTest::addColumn<bool>("menuOpenedFirst");
+        QTest::newRow("not prepared") << false;
+        QTest::newRow("prepared by the menu") << true;
+    }
     void changesBeforeTheFirstShowAreShown() {
+        QFETCH(bool, menuOpenedFirst);
+        if (menuOpenedFirst)
+            openFileMenu();
         const std::string longer = "Press OK, and a good deal more than that.";
         Form6->Label3->SetCaption(longer);
         Form6->Label1->Font()->SetSize(15);

@@ -10,6 +10,7 @@
 #include "WindowManager.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
@@ -181,6 +182,12 @@ void ws::formFrameChanged(TForm& form, bool shown) {
     showForm(form);
 }
 
+void ws::prepareDrawing(TForm& form) {
+    QWidget* client = formWidget(form)->client();
+    QImage scratch(client->size(), QImage::Format_ARGB32_Premultiplied);
+    client->render(&scratch);
+}
+
 void ws::showForm(TForm& form) {
     FormWidget* w = formWidget(form);
     w->backOnScreen();
@@ -273,6 +280,36 @@ void ws::setTabOrder(TForm&, const std::vector<TControl*>& chain) {
 
 // --- Menus ------------------------------------------------------------------------------------
 
+namespace {
+
+// Tells the item once its menu has been drawn, each time the menu opens: after the paint, so
+// that what the item does then never holds the menu back from the screen.
+class MenuOpenedWatch : public QObject {
+public:
+    MenuOpenedWatch(QMenu* menu, TMenuItem* item) : QObject(menu), item_(item) {
+        menu->installEventFilter(this);
+        connect(menu, &QMenu::aboutToShow, this, [this] { opening_ = true; });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (opening_ && event->type() == QEvent::Paint) {
+            opening_ = false;
+            // Queued on this object, which goes with the menu, after the paint has reached the
+            // screen.
+            QMetaObject::invokeMethod(
+                this, [item = item_] { item->Opened(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    TMenuItem* item_;
+    bool opening_ = false;
+};
+
+} // namespace
+
 ws::WidgetPtr ws::createMenuItem(TMenuItem&) {
     return ws::WidgetPtr(new ws::Widget);
 }
@@ -296,6 +333,7 @@ void ws::menuChanged(TForm& form) {
             // it takes the face of the window it belongs to, as the menu bar does.
             sub->setAttribute(Qt::WA_WindowPropagation);
             sub->setFont(QFont());
+            new MenuOpenedWatch(sub, item);
             item->Widget()->menu = sub;
             item->Widget()->action = sub->menuAction();
             for (TMenuItem* child : item->Items())
