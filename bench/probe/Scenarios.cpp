@@ -345,10 +345,21 @@ void openAll(Observer& screen, Window main, Figures& out) {
         if (!screen.activate(main))
             need(screen, 0, "the main window's activation");
         long long startUs = 0;
+        ThreadTotals before;
         if (step.key) {
+            // The menu's own opening is timed too: what its opening starts in the program must
+            // not hold it back from the screen.
+            screen.record();
+            const long long menuUs = nowUs();
             screen.key("f", "Alt_L");
             screen.settle(100, 2000);
+            screen.stopRecording();
+            const int menu = firstSettledFrame(screen);
+            if (menu >= 0)
+                out[std::string(step.figure) + "_menu"] =
+                    ms(screen.frames()[static_cast<size_t>(menu)].drawnUs - menuUs);
             screen.record();
+            before = screen.watchProgram();
             startUs = nowUs();
             screen.key(step.key);
         } else {
@@ -358,14 +369,19 @@ void openAll(Observer& screen, Window main, Figures& out) {
             screen.press();
             screen.settle(150, 2000);
             screen.record();
+            before = screen.watchProgram();
             startUs = screen.release();
         }
         need(screen, screen.waitClient(step.title, kAppearMs), step.title);
         screen.settle(kQuietMs, 10000);
         screen.stopRecording();
         const int shown = firstSettledFrame(screen);
-        if (shown >= 0)
-            out[step.figure] = ms(screen.frames()[static_cast<size_t>(shown)].drawnUs - startUs);
+        if (shown >= 0) {
+            const Frame& painted = screen.frames()[static_cast<size_t>(shown)];
+            out[step.figure] = ms(painted.drawnUs - startUs);
+            out[std::string(step.figure) + "_cpu"] =
+                static_cast<double>(painted.program.cpuNs - before.cpuNs) / 1e6;
+        }
     }
     screen.settle(300, 5000);
 }

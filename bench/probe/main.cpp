@@ -407,12 +407,22 @@ size_t print(const Series& s, const Options& o) {
                  {"open_about", "about, by the File menu's A"},
                  {"open_help", "help, by the File menu's H"}};
     std::printf("\n| First show of each hidden window: release → painted (ms), beside five "
-                "other runs | median | middle half | highest |\n|---|--:|--:|--:|\n");
+                "other runs | median | middle half | highest | the program's CPU time until "
+                "painted (ms), median |\n|---|--:|--:|--:|--:|\n");
     for (const auto& row : opens)
-        std::printf("| %s | %s | %s | %s |\n", row.label,
+        std::printf("| %s | %s | %s | %s | %s |\n", row.label,
                     fmt(t.at("all", "Mendora", row.figure)).c_str(),
                     t.quartiles("all", "Mendora", row.figure, 1).c_str(),
-                    fmt(t.highest("all", "Mendora", row.figure)).c_str());
+                    fmt(t.highest("all", "Mendora", row.figure)).c_str(),
+                    fmt(t.at("all", "Mendora", std::string(row.figure) + "_cpu")).c_str());
+    std::printf("\n| The File menu: Alt+F → painted (ms), beside five other runs | median | middle "
+                "half | highest |\n|---|--:|--:|--:|\n");
+    for (const auto& row : {std::pair{"open_about_menu", "first opening, before about"},
+                            std::pair{"open_help_menu", "second opening, before help"}})
+        std::printf("| %s | %s | %s | %s |\n", row.second,
+                    fmt(t.at("all", "Mendora", row.first)).c_str(),
+                    t.quartiles("all", "Mendora", row.first, 1).c_str(),
+                    fmt(t.highest("all", "Mendora", row.first)).c_str());
 
     std::printf("\n| Idle | Mendora, main window | Mendora, six windows | Mendora, six windows, "
                 "after the past healing has ended (its timer runs on by design) | QMainWindow "
