@@ -4,11 +4,11 @@
 # windows for the first time: from the click on its button (or the key press, with the File menu
 # already open) until the program idles again. A count does not vary with the machine's load, as
 # the timed first shows of bench/run.sh do (bench/counted-session.sh: a private Xvfb, no window
-# manager).
-# Usage: bash bench/first-show-counts.sh PROGRAM healing|past|coding|about|help
+# manager). `menu` counts the File menu's first opening instead, with all it starts once drawn.
+# Usage: bash bench/first-show-counts.sh PROGRAM healing|past|coding|about|help|menu
 #   e.g. bash bench/first-show-counts.sh build-release/app/mendora help
 set -euo pipefail
-[ $# -eq 2 ] || { echo "usage: $0 PROGRAM healing|past|coding|about|help" >&2; exit 2; }
+[ $# -eq 2 ] || { echo "usage: $0 PROGRAM healing|past|coding|about|help|menu" >&2; exit 2; }
 program=$(realpath "$1")
 # The main window's buttons as they are laid out at 96 DPI: centre x, and centre y in the client
 # area (below the menu bar).
@@ -18,6 +18,7 @@ past) button="141 161" ;;
 coding) button="141 201" ;;
 about) key=a ;;
 help) key=h ;;
+menu) ;;
 *) echo "$0: no window '$2'" >&2; exit 2 ;;
 esac
 client_height=241
@@ -27,7 +28,10 @@ counted_start "$program" --instr-atstart=no
 main=$(timeout 120 xdotool search --sync --onlyvisible --name '^Mendora 1\.0$' | head -n 1)
 
 counted_idle
-if [ -n "${key:-}" ]; then
+if [ "$2" = menu ]; then
+    callgrind_control --instr=on "$pid" >/dev/null 2>&1
+    xdotool key alt+f
+elif [ -n "${key:-}" ]; then
     xdotool key alt+f
     counted_idle
     callgrind_control --instr=on "$pid" >/dev/null 2>&1
@@ -40,10 +44,16 @@ else
     callgrind_control --instr=on "$pid" >/dev/null 2>&1
     xdotool click 1
 fi
-timeout 60 xdotool search --sync --onlyvisible --name '\.\.\.$' >/dev/null
+[ "$2" = menu ] || timeout 60 xdotool search --sync --onlyvisible --name '\.\.\.$' >/dev/null
 counted_idle
 callgrind_control --instr=off "$pid" >/dev/null 2>&1
 counted_end
 
 total=$(awk '/^totals:/ { print $2 }' "$work/callgrind.out")
-awk -v n="$total" -v w="$2" 'BEGIN { printf "first show of the %s window: %.1f M instructions\n", w, n / 1e6 }'
+if [ "$2" = menu ]; then
+    ready=$(callgrind_annotate --inclusive=yes "$work/callgrind.out" 2>/dev/null |
+        awk '/TForm::PrepareStep\(\)/ && !n++ { gsub(",", "", $1); print $1 }')
+    awk -v n="$total" -v r="${ready:-0}" 'BEGIN { printf "first opening of the File menu: %.1f M instructions, %.1f M of them readying the windows not shown yet, after the menu is drawn\n", n / 1e6, r / 1e6 }'
+else
+    awk -v n="$total" -v w="$2" 'BEGIN { printf "first show of the %s window: %.1f M instructions\n", w, n / 1e6 }'
+fi
