@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -241,6 +242,13 @@ void ws::startSession() {
             !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
             !qEnvironmentVariableIsEmpty("DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+#endif
+#if defined(Q_OS_UNIX)
+        // A write to a display connection that the server has closed must fail, not end the
+        // process by a signal: the connection is then marked broken, and the program ends as
+        // for any lost display, with its one line and status 1. The program writes to no pipe
+        // whose loss it would need a signal for.
+        std::signal(SIGPIPE, SIG_IGN);
 #endif
         // The program reads no command line, so Qt is not handed the real one either.
         static int argc = 1;
