@@ -131,6 +131,8 @@ public:
     // Readies the windows not shown yet for their first show (TForm::PrepareStep), one step per
     // turn of the event loop, so that input keeps its turn.
     void PrepareUnshownForms();
+    // Whether a step of that is still to come.
+    bool Preparing() const { return preparing_; }
 
     // Destroys every window now, the last created first (tests use it between cases).
     void DestroyForms();

@@ -73,14 +73,15 @@ bool allPrepared() {
                        [](const auto& f) { return f->WidgetsCreated(); });
 }
 
-// Opens the File menu as the user would and waits until it has done what its opening does.
+// Opens the File menu as the user would and waits until it has done what its opening does:
+// every window made, and drawn ahead.
 void openFileMenu() {
     QMenu* file = Form1->File1->Widget()->menu;
     auto* bar = static_cast<FormWidget*>(fixture::window(Form1))->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
                       bar->actionGeometry(file->menuAction()).center());
     QVERIFY(QTest::qWaitForWindowExposed(file));
-    QTRY_VERIFY(allPrepared());
+    QTRY_VERIFY(allPrepared() && !Application->Preparing());
     file->close();
 }
 
