@@ -16,9 +16,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -84,6 +86,20 @@ void openFileMenu() {
     QTRY_VERIFY(allPrepared() && !Application->Preparing());
     file->close();
 }
+
+// Where the widgets of a window draw themselves, in the window's coordinates.
+struct PaintWatch : QObject {
+    QWidget* window = nullptr;
+    QRegion painted;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            auto* w = static_cast<QWidget*>(o);
+            painted +=
+                static_cast<QPaintEvent*>(e)->region().translated(w->mapTo(window, QPoint()));
+        }
+        return false;
+    }
+};
 
 bool activate(TForm* f) {
     QWidget* w = fixture::window(f);
@@ -192,6 +208,74 @@ private slots:
         if (!unprepared.contains(static_cast<int>(which)))
             QSKIP("runs after the rows without the menu");
         QCOMPARE(shown, unprepared.value(static_cast<int>(which)));
+    }
+
+    // A window is drawn while the window manager maps it, not after: when its show returns,
+    // before any event, its picture is in its backing store already, the same as the window
+    // drawn again once it is on the screen. The expose then copies it, and nothing dirty is
+    // left for it to draw. The first show, readied by a menu or not, and a later one with a new
+    // text.
+    void drawnBeforeItIsMapped_data() {
+        QTest::addColumn<FormOf>("form");
+        QTest::addColumn<bool>("menuOpenedFirst");
+        QTest::addColumn<bool>("shownBefore");
+        const std::pair<FormOf, const char*> forms[] = {
+            {[]() -> TForm* { return Form2; }, "healing"},
+            {[]() -> TForm* { return Form3; }, "past"},
+            {[]() -> TForm* { return Form4; }, "about"},
+            {[]() -> TForm* { return Form5; }, "help"},
+            {[]() -> TForm* { return Form6; }, "coding"}};
+        for (const auto& [form, name] : forms) {
+            QTest::addRow("%s, first show", name) << form << false << false;
+            QTest::addRow("%s, first show, readied", name) << form << true << false;
+        }
+        QTest::addRow("help, shown again") << forms[3].first << false << true;
+    }
+    void drawnBeforeItIsMapped() {
+        QFETCH(FormOf, form);
+        QFETCH(bool, menuOpenedFirst);
+        QFETCH(bool, shownBefore);
+        TForm* f = form();
+        QWidget* w = fixture::window(f);
+        if (menuOpenedFirst)
+            openFileMenu();
+        if (shownBefore) {
+            f->Show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            f->Hide();
+            QTRY_VERIFY(!w->testAttribute(Qt::WA_Mapped));
+            // The picture left from the last show is not the one to show now.
+            Form5->Label13->SetCaption("to an exam, or after it.");
+        }
+        f->Show();
+        // Not on the screen yet: what follows would hold without drawing ahead otherwise.
+        QVERIFY(!w->testAttribute(Qt::WA_Mapped));
+        QBackingStore* store = w->backingStore();
+        QVERIFY(store);
+        QCOMPARE(store->size(), w->size());
+        const auto* drawn = dynamic_cast<const QImage*>(store->paintDevice());
+        QVERIFY(drawn);
+        const QImage ahead = drawn->copy();
+        // Once the window is up and active, only what shows the focus is drawn again.
+        PaintWatch watch;
+        watch.window = w;
+        QRegion focusable;
+        w->installEventFilter(&watch);
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            c->installEventFilter(&watch);
+            if (c->focusPolicy() != Qt::NoFocus)
+                focusable += QRect(c->mapTo(w, QPoint()), c->size());
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCoreApplication::processEvents();
+        QVERIFY2(watch.painted.subtracted(focusable).isEmpty(),
+                 qPrintable(QString("drawn again: %1 rectangles, first at %2,%3")
+                                .arg(watch.painted.subtracted(focusable).rectCount())
+                                .arg(watch.painted.subtracted(focusable).boundingRect().x())
+                                .arg(watch.painted.subtracted(focusable).boundingRect().y())));
+        const QImage again = w->grab().toImage().convertToFormat(ahead.format());
+        QCOMPARE(ahead, again);
     }
 
     // What changes on a window before it was ever shown is there at its first show, as it would

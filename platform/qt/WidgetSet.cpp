@@ -10,6 +10,7 @@
 #include "WindowManager.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -188,6 +189,27 @@ void ws::prepareDrawing(TForm& form) {
     client->render(&scratch);
 }
 
+namespace {
+
+// A window manager takes a while to frame and map a new window (openbox about 10 ms), while the
+// program waits idle for the expose; drawing the window meanwhile leaves only the copy to the
+// screen for then. Qt draws only mapped windows, so the window counts as mapped for this one
+// repaint. The controls shown with it have asked for a repaint later; that is taken first, or
+// it would make the whole window dirty again. The expose then finds nothing dirty, or only what
+// changed since, and draws just that. A full-screen or maximised window is drawn once its new
+// size is known, as before.
+void drawBeforeMapped(QWidget* w) {
+    if (w->testAttribute(Qt::WA_Mapped) || !w->isVisible() || w->isMinimized() ||
+        !w->updatesEnabled())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    w->setAttribute(Qt::WA_Mapped, true);
+    w->repaint();
+    w->setAttribute(Qt::WA_Mapped, false);
+}
+
+} // namespace
+
 void ws::showForm(TForm& form) {
     FormWidget* w = formWidget(form);
     w->backOnScreen();
@@ -204,6 +226,7 @@ void ws::showForm(TForm& form) {
         w->showMinimized();
     } else {
         w->showNormal();
+        drawBeforeMapped(w);
     }
     if (native)
         native->watch(w, [&form] { platform::dispatch([&form] { form.DestroyedByOthers(); }); });
