@@ -269,13 +269,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QVERIFY(QTest::qWaitForWindowActive(w));
         QCoreApplication::processEvents();
-        QVERIFY2(watch.painted.subtracted(focusable).isEmpty(),
-                 qPrintable(QString("drawn again: %1 rectangles, first at %2,%3")
-                                .arg(watch.painted.subtracted(focusable).rectCount())
-                                .arg(watch.painted.subtracted(focusable).boundingRect().x())
-                                .arg(watch.painted.subtracted(focusable).boundingRect().y())));
-        const QImage again = w->grab().toImage().convertToFormat(ahead.format());
-        QCOMPARE(ahead, again);
+        const QRegion again = watch.painted.subtracted(focusable);
+        QVERIFY2(again.isEmpty(), qPrintable(QString("drawn again: %1 rectangles, first at %2,%3")
+                                                 .arg(again.rectCount())
+                                                 .arg(again.boundingRect().x())
+                                                 .arg(again.boundingRect().y())));
+        QCOMPARE(ahead, w->grab().toImage().convertToFormat(ahead.format()));
     }
 
     // What changes on a window before it was ever shown is there at its first show, as it would
