@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 int ws::screenDpi() {
@@ -34,9 +35,21 @@ QRect screenRectOf(const QWidget* w) {
 }
 
 namespace {
-// Frame sizes are known only once the window manager has framed a window. A window of ours that
-// is already framed tells what the frame will be; the first move after this window's own
-// framing corrects any difference, once.
+// Frame sizes are known only once the window manager has framed a window, and differ with the
+// frame a window asks for: openbox gives a resizable window a grip along its bottom, a dialog
+// none. So each frame seen is kept by the window's flags, and a window not framed yet takes the
+// frame that a window with its flags had, else that of another window of ours on the screen.
+// The first move after this window's own framing corrects any difference, once: a window
+// placed by a wrong guess moves on the screen.
+QSize frameGrowth(const QWidget* w) {
+    return w->frameGeometry().size() - w->size();
+}
+
+std::map<int, QSize>& framesSeen() {
+    static std::map<int, QSize> seen;
+    return seen;
+}
+
 class CentreWhenFramed : public QObject {
 public:
     explicit CentreWhenFramed(QWidget* w) : QObject(w), window_(w) {}
@@ -52,6 +65,7 @@ protected:
         deleteLater();
         if (!window_->isWindow() || window_->isMaximized() || window_->isFullScreen())
             return false;
+        framesSeen()[static_cast<int>(window_->windowFlags())] = frameGrowth(window_);
         const QPoint target = centredFrameTopLeft(window_, frame.size());
         if ((frame.topLeft() - target).manhattanLength() > 1)
             window_->move(target);
@@ -62,17 +76,18 @@ private:
     QWidget* window_;
 };
 
-QMargins frameOfAnotherWindow(const QWidget* except) {
+QSize expectedFrameGrowth(const QWidget* window) {
+    const auto seen = framesSeen().find(static_cast<int>(window->windowFlags()));
+    if (seen != framesSeen().end())
+        return seen->second;
     for (const QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == except || !w->isVisible() || (w->windowFlags() & Qt::FramelessWindowHint) ||
+        if (w == window || !w->isVisible() || (w->windowFlags() & Qt::FramelessWindowHint) ||
             w->isFullScreen())
             continue;
-        const QRect fg = w->frameGeometry(), g = w->geometry();
-        if (fg.size() != g.size())
-            return {g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(),
-                    fg.bottom() - g.bottom()};
+        if (frameGrowth(w) != QSize(0, 0))
+            return frameGrowth(w);
     }
-    return {};
+    return {0, 0};
 }
 } // namespace
 
@@ -83,8 +98,7 @@ QPoint centredFrameTopLeft(const QWidget* w, QSize frame) {
 }
 
 void centreOnScreen(QWidget* w) {
-    const QMargins m = frameOfAnotherWindow(w);
-    w->move(centredFrameTopLeft(w, w->size().grownBy(m)));
+    w->move(centredFrameTopLeft(w, w->size() + expectedFrameGrowth(w)));
     w->installEventFilter(new CentreWhenFramed(w));
 }
 

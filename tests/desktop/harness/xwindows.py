@@ -71,6 +71,37 @@ class FocusWatch:
             pass
 
 
+class PlacementWatch:
+    """Where each new child of the root (a frame, or a window the window manager left unframed)
+    is when it is mapped, read from the server's notices, which it queues from the moment this
+    watch starts: the place a window first appears at, which a later look cannot tell."""
+
+    def __init__(self, name: str) -> None:
+        self._d = display.Display(name)  # its own, so that nobody else's reads take its events
+        self._d.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self._d.sync()  # selected before whatever follows is asked for
+        self._now: dict[int, Rect] = {}
+        self._mapped_at: dict[int, Rect] = {}
+
+    def mapped_at(self, top: int) -> Rect | None:
+        """Where the window `top` (a child of the root) was when it was first mapped since the
+        watch started, border included; None if it has not been."""
+        while self._d.pending_events():
+            e = self._d.next_event()
+            if e.type in (X.CreateNotify, X.ConfigureNotify):
+                bw = e.border_width
+                self._now[e.window.id] = Rect(e.x, e.y, e.width + 2 * bw, e.height + 2 * bw)
+            elif e.type == X.MapNotify and e.window.id in self._now:
+                self._mapped_at.setdefault(e.window.id, self._now[e.window.id])
+        return self._mapped_at.get(top)
+
+    def close(self) -> None:
+        try:
+            self._d.close()
+        except Exception:
+            pass
+
+
 class XDisplay:
     """A connection of the test's own to the private server."""
 
@@ -253,6 +284,9 @@ class XDisplay:
 
     def watch_focus(self, wid: int) -> FocusWatch:
         return FocusWatch(self.name, wid)
+
+    def watch_placement(self) -> PlacementWatch:
+        return PlacementWatch(self.name)
 
     def stacking(self) -> list[int]:
         """Managed windows bottom to top (_NET_CLIENT_LIST_STACKING)."""
