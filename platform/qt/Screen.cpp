@@ -84,8 +84,8 @@ QSize expectedFrameGrowth(const QWidget* window) {
         if (w == window || !w->isVisible() || (w->windowFlags() & Qt::FramelessWindowHint) ||
             w->isFullScreen())
             continue;
-        if (frameGrowth(w) != QSize(0, 0))
-            return frameGrowth(w);
+        if (const QSize growth = frameGrowth(w); growth != QSize(0, 0))
+            return growth;
     }
     return {0, 0};
 }
