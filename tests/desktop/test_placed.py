@@ -2,12 +2,12 @@
 # A window opens where it stays: centred with its frame from the moment it appears, not moved
 # there after the window manager has framed it, once a window with the same frame has been on
 # the screen (a dialog's frame is not the main window's: openbox gives only the resizable main
-# window a grip). The first window of each kind still appears where the frame was guessed, and
-# is moved by the difference once it is framed.
+# window a grip). The first window of each kind appears where its frame was guessed, from
+# another window's, and is moved by any difference once it is framed.
 import pytest
 
 from harness import timing
-from harness.desktop import ABOUT_TITLE, CODING_TITLE, HEALING_TITLE, HELP_TITLE, MAIN_TITLE
+from harness.desktop import ABOUT_TITLE, CODING_TITLE, HEALING_TITLE, HELP_TITLE
 
 
 def expect_appeared_centred(app, watch, wid: int, title: str) -> None:
@@ -28,28 +28,12 @@ def expect_appeared_centred(app, watch, wid: int, title: str) -> None:
     app.check_centred(wid, tolerance=1)
 
 
-FIRST_OF_ITS_KIND = pytest.mark.xfail(
-    strict=True, reason="no frame of its kind seen yet: placed by a guess, moved once framed")
-
-
-@FIRST_OF_ITS_KIND
-def test_the_main_window_appears_centred(desktop):
-    watch = desktop.x.watch_placement()
-    desktop.start_mendora()
-    expect_appeared_centred(desktop, watch, desktop.main_window().id, MAIN_TITLE)
-
-
-@pytest.mark.parametrize("first, then", [
-    pytest.param(None, HELP_TITLE, marks=FIRST_OF_ITS_KIND),
-    pytest.param(None, HEALING_TITLE, marks=FIRST_OF_ITS_KIND),
-    (ABOUT_TITLE, HELP_TITLE),
-    (HEALING_TITLE, CODING_TITLE),
-])
+@pytest.mark.parametrize("first, then", [(ABOUT_TITLE, HELP_TITLE),
+                                         (HEALING_TITLE, CODING_TITLE)])
 def test_a_window_appears_centred(app, first, then):
     main = app.main_window()
-    if first:
-        app.activate(main.id)
-        app.check_first_show(app.show(first))
+    app.activate(main.id)
+    app.check_first_show(app.show(first))
     app.activate(main.id)
     watch = app.x.watch_placement()
     expect_appeared_centred(app, watch, app.show(then), then)
