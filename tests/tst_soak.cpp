@@ -3,7 +3,7 @@
 // hours, each shown again every minute it has hidden itself. At the end the counts are where the
 // tick table puts them, and from one hour to the next nothing the program holds grows: timers
 // on the clock, objects and widgets under each window and in the whole application, the
-// activation order, and the heap in use.
+// activation order, and, once the first half of the day has settled it, the heap in use.
 #include "support/Fixture.h"
 
 #include "Unit1.h"
@@ -97,6 +97,8 @@ class SoakTest : public QObject {
         return h;
     }
 
+    static constexpr int kHeapSettledHour = 12;
+
 private slots:
     void init() {
         fixture::createWindows(clock);
@@ -117,7 +119,7 @@ private slots:
         fixture::click(Form3->Button1);
         const long long healingFrom = start, pastFrom = start + 400;
 
-        Holdings firstHour;
+        Holdings firstHour, settled;
         for (int hour = 1; hour <= 24; ++hour) {
             for (int minute = 0; minute < 60; ++minute) {
                 clock.advance(minute == 0 && hour == 1 ? 60000 - 400 : 60000);
@@ -138,13 +140,20 @@ private slots:
                      qPrintable(QString("hour %1: %2\nhour 1: %3")
                                     .arg(hour)
                                     .arg(now.describe(), firstHour.describe())));
-            // Caches settle within the first hour; a leak of even a few bytes a cycle would
-            // pass this bound within hours (1,728 healing and 28,800 past-healing cycles a day).
-            QVERIFY2(now.heapInUse - firstHour.heapInUse < 32 * 1024,
-                     qPrintable(QString("hour %1: heap %2 bytes, hour 1: %3 bytes")
+            // The caches and pools of Qt and the C library grow for hours before they settle
+            // (13 to 34 KB after the first hour, measured; none after the ninth to twelfth, on
+            // Debian 12 and 13). From then on a leak of a byte a cycle would pass this bound
+            // within the half day left (864 healing and 14,400 past-healing cycles).
+            if (hour == kHeapSettledHour)
+                settled = now;
+            if (hour <= kHeapSettledHour)
+                continue;
+            QVERIFY2(now.heapInUse - settled.heapInUse < 14 * 1024,
+                     qPrintable(QString("hour %1: heap %2 bytes, hour %3: %4 bytes")
                                     .arg(hour)
                                     .arg(now.heapInUse)
-                                    .arg(firstHour.heapInUse)));
+                                    .arg(kHeapSettledHour)
+                                    .arg(settled.heapInUse)));
         }
         qInfo("after 24 hours: %s (%lld ms)", qPrintable(measure().describe()), spent.elapsed());
 
