@@ -65,7 +65,7 @@ protected:
         deleteLater();
         if (!window_->isWindow() || window_->isMaximized() || window_->isFullScreen())
             return false;
-        framesSeen()[static_cast<int>(window_->windowFlags())] = frameGrowth(window_);
+        framesSeen()[static_cast<int>(window_->windowFlags())] = frame.size() - window_->size();
         const QPoint target = centredFrameTopLeft(window_, frame.size());
         if ((frame.topLeft() - target).manhattanLength() > 1)
             window_->move(target);
