@@ -16,6 +16,7 @@ from __future__ import annotations
 import json
 import os
 import random
+import time
 from dataclasses import dataclass
 
 from harness import forms, program, timing
@@ -231,6 +232,16 @@ def check_burst(app: Desktop, rss_level: list[int]) -> int:
     return rss
 
 
+def ending(app: Desktop) -> bool:
+    """Its main window destroyed while its process lives: it is on its way out, and its end counts
+    for the burst that quit. A sanitizer build's leak check at the end takes a while (0.3 s here),
+    long enough on a busy machine for the process to outlive the check of that burst."""
+    if not app.mendora.running():
+        return False
+    return not any(w.title == MAIN_TITLE for w in
+                   app.x.windows_of(app.mendora.pid, viewable_only=False))
+
+
 def every_window(app: Desktop) -> str:
     """The program's windows, shown or not, with their ICCCM state: where a run got to."""
     return "; ".join(f"{w} {app.x.wm_state(w.id) or '-'}" for w in
@@ -303,8 +314,15 @@ def test_random_input(app):
                 growth = max(growth, rss - max(rss_level, default=rss))
                 log.write(f"-- memory {rss} kB\n")
             except AssertionError as e:
-                if app.mendora.running():  # else it ended meanwhile, as the burst asked
+                if app.mendora.running() and not ending(app):  # else it ended, as the burst asked
                     raise AssertionError(f"{e}\n  {what}") from None
+        if ending(app):
+            started = time.monotonic()
+            app.wait_exit()
+            gone = (f"its windows gone after event {n}; it ended "
+                    f"{time.monotonic() - started:.1f} s later")
+            log.write(f"-- {gone}\n")
+            print(gone)
         if not app.mendora.running():
             status = app.mendora.process.returncode
             assert status == 0 and any(s.may_quit for s in burst), (
