@@ -191,7 +191,7 @@ void TForm::Show() {
     if (!ws::formOnScreen(*this) || ws::formMinimised(*this)) {
         platform::cancelAfterHandler(this);
         ws::formFrameChanged(*this, false);
-        ws::showForm(*this);
+        ws::showForm(*this, true);
     }
     ws::raiseAndActivate(*this);
 }

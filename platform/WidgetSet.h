@@ -85,8 +85,8 @@ void forgetLostWindow(TForm& form);
 // Draws the window's controls once off the screen, so that its first show finds the glyphs
 // of its texts drawn already.
 void prepareDrawing(TForm& form);
-// Maps the window in its border style and window state.
-void showForm(TForm& form);
+// Maps the window in its border style and window state; `takesFocus`: raiseAndActivate follows.
+void showForm(TForm& form, bool takesFocus = false);
 bool formOnScreen(const TForm& form);
 bool formMinimised(const TForm& form);
 bool formActive(const TForm& form);

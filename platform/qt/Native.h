@@ -94,6 +94,13 @@ public:
         (void)window;
         (void)fill;
     }
+    // Asks the window manager to activate a window whose map request has just gone out, as
+    // the user's last key or click asked for it; false where it cannot be asked that way (no
+    // window manager that takes the request, no user input yet), and Qt's own way is left.
+    virtual bool askFocusWithMap(QWidget* window) {
+        (void)window;
+        return false;
+    }
 };
 std::unique_ptr<NativeWindowing> makeNativeWindowing();
 // Null outside a run.

@@ -10,6 +10,7 @@
 #include "WindowManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QMenu>
@@ -210,7 +211,7 @@ void drawBeforeMapped(QWidget* w) {
 
 } // namespace
 
-void ws::showForm(TForm& form) {
+void ws::showForm(TForm& form, bool takesFocus) {
     FormWidget* w = formWidget(form);
     w->backOnScreen();
     platform::NativeWindowing* native = platform::nativeWindowing();
@@ -226,6 +227,12 @@ void ws::showForm(TForm& form) {
         w->showMinimized();
     } else {
         w->showNormal();
+        // Qt asks for the focus of a window on its way to the screen only once the window
+        // manager has mapped it: under openbox that is after the frame has been drawn, and the
+        // window shows unfocused first. Asked right behind the map request, before the window
+        // is drawn, the focus comes as the window is mapped.
+        w->focusAskedWithMap(takesFocus && native && !QApplication::activeModalWidget() &&
+                             native->askFocusWithMap(w));
         drawBeforeMapped(w);
     }
     if (native)
@@ -267,9 +274,10 @@ void ws::minimiseForm(TForm& form) {
 }
 
 void ws::raiseAndActivate(TForm& form) {
-    QWidget* w = formWidget(form);
+    FormWidget* w = formWidget(form);
     w->raise();
-    w->activateWindow();
+    if (!w->takeFocusAsked())
+        w->activateWindow();
     platform::bringBackOpenBox();
 }
 

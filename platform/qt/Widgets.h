@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class ManagedWindow;
 class QAction;
@@ -132,6 +133,10 @@ public:
     }
     bool withdrawnWithProgram() const { return withdrawn_; }
     void backOnScreen() { withdrawn_ = false; }
+    // The window manager was asked for the focus with the window's map; the next activation
+    // is then done.
+    void focusAskedWithMap(bool asked) { focusAsked_ = asked; }
+    bool takeFocusAsked() { return std::exchange(focusAsked_, false); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -150,4 +155,5 @@ private:
 
     QMenuBar* menuBar_ = nullptr;
     bool withdrawn_ = false;
+    bool focusAsked_ = false;
 };

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #if defined(MENDORA_HAVE_XCB)
 #include <QAbstractNativeEventFilter>
@@ -44,6 +45,7 @@ enum Atom : std::size_t {
     MaximizeHorz,
     ActionMinimize,
     MotifHints,
+    ActiveWindow,
     AtomCount
 };
 constexpr const char* kAtomNames[AtomCount] = {"_NET_SUPPORTED",
@@ -54,7 +56,8 @@ constexpr const char* kAtomNames[AtomCount] = {"_NET_SUPPORTED",
                                                "_NET_WM_ALLOWED_ACTIONS",
                                                "_NET_WM_ACTION_MAXIMIZE_HORZ",
                                                "_NET_WM_ACTION_MINIMIZE",
-                                               "_MOTIF_WM_HINTS"};
+                                               "_MOTIF_WM_HINTS",
+                                               "_NET_ACTIVE_WINDOW"};
 // Every atom has its name.
 static_assert(kAtomNames[AtomCount - 1] != nullptr);
 
@@ -88,6 +91,9 @@ public:
     explicit X11Windowing(xcb_connection_t* c)
         : c_(c), root_(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root),
           atoms_(internAtoms(c)) {
+        // Qt takes keys as core events and buttons through XInput 2, whose events are told apart
+        // by its opcode: asked now, its reply read with the first such event.
+        xinputQuery_ = xcb_query_extension(c_, 15, "XInputExtension");
         // A window manager that comes or goes changes the root's supporting-WM check.
         addEvents(root_, XCB_EVENT_MASK_PROPERTY_CHANGE);
         qGuiApp->installNativeEventFilter(this);
@@ -191,6 +197,13 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         switch (event->response_type & 0x7f) {
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+            userTime_ = static_cast<const xcb_key_press_event_t*>(message)->time;
+            break;
+        case XCB_GE_GENERIC:
+            userInputDevice(*static_cast<const xcb_ge_generic_event_t*>(message));
+            break;
         case XCB_PROPERTY_NOTIFY: {
             const auto& change = *static_cast<const xcb_property_notify_event_t*>(message);
             if (change.window == root_ &&
@@ -222,6 +235,28 @@ public:
             break;
         }
         return false;
+    }
+
+    bool askFocusWithMap(QWidget* window) override {
+        const auto id = static_cast<xcb_window_t>(window->internalWinId());
+        if (!id || userTime_ == XCB_CURRENT_TIME || !windowManagerSupports(atoms_[ActiveWindow]))
+            return false;
+        // EWMH: from a normal program, at the time of the input that asked for the window,
+        // naming the window that has the focus now.
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = atoms_[ActiveWindow];
+        event.data.data32[0] = 1;
+        event.data.data32[1] = userTime_;
+        const QWindow* focus = QGuiApplication::focusWindow();
+        event.data.data32[2] = focus && focus->handle() ? static_cast<uint32_t>(focus->winId()) : 0;
+        xcb_send_event(c_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(c_);
+        return true;
     }
 
     void watch(QWidget* window, std::function<void()> lost) override {
@@ -514,7 +549,26 @@ private:
                        reinterpret_cast<const char*>(&event));
     }
 
+    // XInput 2's key and button events (2 to 5) carry their time after the device's id.
+    void userInputDevice(const xcb_ge_generic_event_t& event) {
+        if (xinputQuery_.sequence) {
+            Reply<xcb_query_extension_reply_t> xi(
+                xcb_query_extension_reply(c_, xinputQuery_, nullptr), &std::free);
+            xinputQuery_.sequence = 0;
+            xinput_ = xi && xi->present ? xi->major_opcode : 0;
+        }
+        if (!xinput_ || event.extension != xinput_ || event.event_type < 2 || event.event_type > 5)
+            return;
+        uint32_t time = 0;
+        std::memcpy(&time, reinterpret_cast<const char*>(&event) + 12, sizeof time);
+        userTime_ = time;
+    }
+
     xcb_connection_t* c_;
+    // The time of the user's last key or button, for the requests that it asks for.
+    xcb_timestamp_t userTime_ = XCB_CURRENT_TIME;
+    uint8_t xinput_ = 0;
+    xcb_query_extension_cookie_t xinputQuery_{};
     xcb_window_t root_;
     std::array<xcb_atom_t, AtomCount> atoms_;
     mutable Profile profile_;

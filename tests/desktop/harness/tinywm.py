@@ -9,12 +9,17 @@
 # program asks again. Asked by a test (a _TINYWM_RESIZE message about a window, sent to the
 # root: width, height, n), it resizes the window as a user's drag would, then drops the window's
 # next n requests for a size, as window managers that hold a drag's grab do; it logs each request
-# for a size that it carries out.
-#   tinywm.py LOG [--no-skip-taskbar]   (the second: leave the atom out of _NET_SUPPORTED)
+# for a size that it carries out. With --hold-maps it holds each window's map until the window
+# asks for the focus (_NET_ACTIVE_WINDOW) or 2 s have passed, and logs each such request with
+# whether the window was still held then.
+#   tinywm.py LOG [--no-skip-taskbar] [--hold-maps]
+#   (--no-skip-taskbar: leave the atom out of _NET_SUPPORTED)
 from __future__ import annotations
 
 import json
+import select
 import sys
+import time
 
 from Xlib import X, Xatom, display, error
 
@@ -24,6 +29,7 @@ _REMOVE, _ADD, _TOGGLE = 0, 1, 2
 def main() -> int:
     log = open(sys.argv[1], "a", buffering=1)
     lists_skip = "--no-skip-taskbar" not in sys.argv[2:]
+    hold_maps = "--hold-maps" in sys.argv[2:]
     d = display.Display()
     root = d.screen().root
     atom = d.intern_atom
@@ -65,23 +71,48 @@ def main() -> int:
 
     managed: set[int] = set()
     resize = atom("_TINYWM_RESIZE")
+    active = atom("_NET_ACTIVE_WINDOW")
     drop_size: dict[int, int] = {}  # how many of a window's next requests for a size to drop
+    held: dict[int, tuple[object, float]] = {}  # window id: (window, when its hold ends)
+
+    def map_window(w) -> None:
+        asked = current_state(w)
+        w.map()
+        w.change_property(wm_state, wm_state, 32, [1, X.NONE])
+        w.set_input_focus(X.RevertToPointerRoot, X.CurrentTime)
+        # The focused window's state says so, as mutter and kwin write it; kept, with the rest of
+        # the state, when the window is withdrawn.
+        w.change_property(net_wm_state, Xatom.ATOM, 32,
+                          [focused] + [s for s in asked if s != focused])
+        root.change_property(active, Xatom.WINDOW, 32, [w.id])
+        managed.add(w.id)
+        note(event="map", window=w.id, state=[name(a) for a in asked])
+
     while True:
+        if held and not d.pending_events():
+            wait = max(0.0, min(until for _, until in held.values()) - time.monotonic())
+            if not select.select([d.fileno()], [], [], wait)[0]:
+                for wid, (w, until) in list(held.items()):
+                    if until <= time.monotonic():
+                        del held[wid]
+                        try:
+                            map_window(w)
+                        except error.XError:
+                            pass
+                d.flush()
+                continue
         e = d.next_event()
         try:
-            if e.type == X.MapRequest:
-                asked = current_state(e.window)
-                e.window.map()
-                e.window.change_property(wm_state, wm_state, 32, [1, X.NONE])
-                e.window.set_input_focus(X.RevertToPointerRoot, X.CurrentTime)
-                # The focused window's state says so, as mutter and kwin write it; kept, with the
-                # rest of the state, when the window is withdrawn.
-                e.window.change_property(net_wm_state, Xatom.ATOM, 32,
-                                         [focused] + [s for s in asked if s != focused])
-                root.change_property(atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW, 32,
-                                     [e.window.id])
-                managed.add(e.window.id)
-                note(event="map", window=e.window.id, state=[name(a) for a in asked])
+            if e.type == X.MapRequest and hold_maps:
+                held[e.window.id] = (e.window, time.monotonic() + 2.0)
+                note(event="held", window=e.window.id)
+            elif e.type == X.MapRequest:
+                map_window(e.window)
+            elif e.type == X.ClientMessage and e.client_type == active:
+                note(event="activate", window=e.window.id, held=e.window.id in held,
+                     source=e.data[1][0], time=e.data[1][1])
+                if e.window.id in held:
+                    map_window(held.pop(e.window.id)[0])
             elif e.type == X.ClientMessage and e.client_type == resize:
                 width, height, drops = e.data[1][:3]
                 e.window.configure(width=width, height=height)

@@ -452,13 +452,15 @@ class TinyWm(WindowManager):
 
     name = "tinywm"
     lists_skip_taskbar = True
+    holds_maps = False
 
     def __init__(self, work: Path, display: str, margins: Margins = Margins()) -> None:
         super().__init__(work, display, margins)
         self.log = work / "tinywm.jsonl"
 
     def argv(self) -> list[str]:
-        flags = [] if self.lists_skip_taskbar else ["--no-skip-taskbar"]
+        flags = ([] if self.lists_skip_taskbar else ["--no-skip-taskbar"]) + (
+            ["--hold-maps"] if self.holds_maps else [])
         return [sys.executable, str(Path(__file__).with_name("tinywm.py")), str(self.log), *flags]
 
     def events(self) -> list[dict]:
@@ -473,6 +475,13 @@ class TinyWmUnlisted(TinyWm):
     lists_skip_taskbar = False
 
 
+class TinyWmHolding(TinyWm):
+    """The same, holding each map until the window asks for the focus, or for 2 s."""
+
+    name = "tinywm-holding"
+    holds_maps = True
+
+
 #: The common window managers, which the tests that run under each take in turn.
 WINDOW_MANAGERS: dict[str, type[WindowManager]] = {
     cls.name: cls
@@ -483,4 +492,5 @@ WINDOW_MANAGERS: dict[str, type[WindowManager]] = {
 #: with other windows open, maximising, a slow drag on the border.
 DESKTOPS = (Mutter.name, KWinX11.name, Xfwm4.name, Marco.name, Metacity.name, OpenboxPicom.name)
 #: And the test's own, for the tests that name them.
-ALL_WINDOW_MANAGERS = {**WINDOW_MANAGERS, TinyWm.name: TinyWm, TinyWmUnlisted.name: TinyWmUnlisted}
+ALL_WINDOW_MANAGERS = {**WINDOW_MANAGERS, TinyWm.name: TinyWm, TinyWmUnlisted.name: TinyWmUnlisted,
+                       TinyWmHolding.name: TinyWmHolding}
