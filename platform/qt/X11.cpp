@@ -243,18 +243,9 @@ public:
             return false;
         // EWMH: from a normal program, at the time of the input that asked for the window,
         // naming the window that has the focus now.
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = id;
-        event.type = atoms_[ActiveWindow];
-        event.data.data32[0] = 1;
-        event.data.data32[1] = userTime_;
         const QWindow* focus = QGuiApplication::focusWindow();
-        event.data.data32[2] = focus && focus->handle() ? static_cast<uint32_t>(focus->winId()) : 0;
-        xcb_send_event(c_, 0, root_,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
+        const auto focused = focus && focus->handle() ? static_cast<uint32_t>(focus->winId()) : 0;
+        askWindowManager(id, atoms_[ActiveWindow], {1, userTime_, focused});
         xcb_flush(c_);
         return true;
     }
@@ -535,15 +526,19 @@ private:
         sendState(id, atoms_[SkipTaskbar]);
     }
 
+    // Adds the state, from a normal program.
     void sendState(xcb_window_t id, xcb_atom_t state) {
+        askWindowManager(id, atoms_[NetWmState], {1, state, 0, 1});
+    }
+
+    // An EWMH client message about the window, to the root, where the window manager takes it.
+    void askWindowManager(xcb_window_t id, xcb_atom_t type, std::array<uint32_t, 5> data) {
         xcb_client_message_event_t event{};
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
         event.window = id;
-        event.type = atoms_[NetWmState];
-        event.data.data32[0] = 1;
-        event.data.data32[1] = state;
-        event.data.data32[3] = 1;
+        event.type = type;
+        std::copy(data.begin(), data.end(), event.data.data32);
         xcb_send_event(c_, 0, root_,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&event));
